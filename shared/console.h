@@ -1,0 +1,14 @@
+// Plain console output: code page 437 text written as UTF-8 on standard
+// output, LF line ends, shown at once.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The UTF-8 form of code page 437 text; bytes below 128 stay as they are.
+std::string Cp437ToUtf8(std::string_view s);
+
+void ConsoleWrite(std::string_view cp437);
+void ConsoleWriteLine(std::string_view cp437 = {});
+// A short explanation on standard error, one line.
+void ConsoleError(std::string_view message);

@@ -1,0 +1,108 @@
+// The host's file system behind a small seam: byte streams, case-blind
+// lookup, DOS-style directory search and the DOS error numbers. All other
+// code of the kit reaches the disk only through this header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text.h"
+
+// A failed file operation, with the DOS error number it stands for
+// (2 file not found, 3 path not found, 4 too many open files, 5 access
+// denied, 100 read failed, 101 write failed) and the host's own reason.
+struct FileError : std::runtime_error {
+  FileError(int dos_code, std::string path, std::string reason)
+      : std::runtime_error(reason), code(dos_code), path(std::move(path)) {}
+  int code;
+  std::string path;
+};
+
+// Bytes read in order from a file or a memory buffer.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to n bytes into buf; returns how many, 0 at the end.
+  // Throws FileError (100) on a failed read.
+  virtual std::size_t Read(char* buf, std::size_t n) = 0;
+};
+
+// Bytes written in order to a file or a memory buffer. Writes may be
+// buffered: a failure can show at a later Write, at Flush or at Close,
+// each of which throws FileError (101 for a failed write).
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Write(const char* data, std::size_t n) = 0;
+  void Write(std::string_view s) { Write(s.data(), s.size()); }
+  virtual void Flush() = 0;
+  virtual void Close() = 0;
+  // Bytes written so far.
+  virtual std::uint64_t Size() const = 0;
+};
+
+// In-memory streams, for tests and for callers that convert in memory.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string data) : data_(std::move(data)) {}
+  std::size_t Read(char* buf, std::size_t n) override;
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+class StringSink : public ByteSink {
+ public:
+  void Write(const char* data, std::size_t n) override { data_.append(data, n); }
+  void Flush() override {}
+  void Close() override {}
+  std::uint64_t Size() const override { return data_.size(); }
+  const std::string& data() const { return data_; }
+ private:
+  std::string data_;
+};
+
+// Absolute working directory, in host form without a closing "/" (but "/"
+// for the root).
+std::string CurrentDir();
+
+// The host path of an existing entry named by path, matching each component
+// exactly or else in any letter case; empty when there is none.
+std::string FindEntry(std::string_view path);
+// The host path under which a file named by path is to be created: the
+// directories found case-blind, the file's own name as found when an entry
+// of that name exists in any case, else its name in upper case.
+std::string PathForCreate(std::string_view path);
+
+// True when path names an existing entry (case-blind) that is not a directory.
+bool FileExists(std::string_view path);
+bool DirectoryExists(std::string_view path);
+
+// Opens an existing file (found case-blind) for reading. Throws FileError.
+std::unique_ptr<ByteSource> OpenForReading(std::string_view path);
+// Creates or empties a file (named as PathForCreate says). Throws FileError.
+std::unique_ptr<ByteSink> CreateForWriting(std::string_view path);
+// Size in bytes of an existing file; throws FileError.
+std::uint64_t FileSizeOf(std::string_view path);
+
+// One match of a directory search.
+struct FoundFile {
+  Text name;              // the 8.3 name in upper case, as DOS shows it
+  std::string host_name;  // the entry's name as stored
+  std::uint32_t size = 0; // size in bytes, cut to 32 bits
+};
+// Regular, non-hidden files of directory dir (empty: the working directory)
+// whose valid 8.3 names match the DOS wildcard pattern (name and extension
+// matched apart, case-blind), in name order. A missing dir gives no match.
+std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern);
+// The DOS wildcard rule alone, for one 8.3 name.
+bool MatchesDosPattern(const Text& name, const Text& pattern);
+bool IsValidDosName(std::string_view name);
+
+// The DOS number for a host errno of an open or create of path.
+int DosErrorForOpen(int err, std::string_view path);

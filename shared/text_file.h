@@ -1,0 +1,42 @@
+// DOS text files over byte streams: lines end at CR (an LF right after it is
+// skipped), Ctrl-Z or the physical end ends the input, a line longer than
+// 255 characters keeps its first 255 and the rest of it is skipped.
+#pragma once
+
+#include <string_view>
+
+#include "host_fs.h"
+#include "text.h"
+
+class TextReader {
+ public:
+  explicit TextReader(ByteSource& source) : source_(source) {}
+  // True when no character is left or the next one is Ctrl-Z.
+  bool AtEnd();
+  // The next line; the empty text at the end of the input.
+  Text ReadLine();
+
+ private:
+  bool Fill();
+  ByteSource& source_;
+  char buf_[65536];
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool eof_ = false;
+};
+
+// Writes texts and CR LF line ends to a sink.
+class TextWriter {
+ public:
+  explicit TextWriter(ByteSink& sink) : sink_(sink) {}
+  void Write(std::string_view s) { sink_.Write(s); }
+  void WriteLine(std::string_view s) {
+    sink_.Write(s);
+    sink_.Write("\r\n", 2);
+  }
+  void Close() { sink_.Close(); }
+  ByteSink& sink() { return sink_; }
+
+ private:
+  ByteSink& sink_;
+};

@@ -1,0 +1,47 @@
+// Number formatting and parsing, case, search and replace, trimming, words,
+// and the path operations that every tool of the kit uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text.h"
+
+// "1,234,567": decimal digits grouped by three with commas.
+Text FormatThousands(std::int32_t n);
+// Decimal text, "-" in front of a negative number.
+Text IntToText(std::int64_t n);
+// Whole text as a 32-bit number: blanks, sign, decimal or "$" hex digits to
+// the end; 0 for anything else or a value out of range.
+std::int32_t TextToInt(const Text& s);
+
+Text& UpCaseInPlace(Text& s);
+Text UpCaseText(Text s);
+
+// Replaces pattern by replacement in s: the first search ignores letter case,
+// every later one is exact, each from the start of the text. Returns s.
+Text& ReplaceAll(Text& s, std::string_view pattern, std::string_view replacement);
+
+Text TrimLeftChar(const Text& s, char c);
+Text TrimRightChar(const Text& s, char c);
+Text& TrimBlanks(Text& s);
+Text RepeatChar(char c, std::size_t count);
+// The n-th word of s between single delimiters (n from 1).
+Text WordAt(const Text& s, std::string_view delimiter, std::size_t n);
+
+// Paths in host form: "/" separates, a "\" typed by the user has already been
+// turned into "/". Directory parts keep their letter case.
+struct PathParts {
+  std::string dir;   // up to and including the last "/", at most 67 characters
+  Text name;         // at most 8 characters
+  Text ext;          // from the dot, at most 4 characters
+};
+PathParts SplitPath(std::string_view path);
+// Absolute form of path against the absolute working directory cwd, with "."
+// and ".." resolved; a path naming a directory ends in "/".
+std::string ExpandPath(std::string_view path, std::string_view cwd);
+// path named relative to cwd where that is shorter, by the old rules.
+std::string RelativePath(std::string_view path, std::string_view cwd);
+// Name and extension of path ("START.REF" of "/games/world/START.REF").
+Text FileNameOf(std::string_view path);
