@@ -1,0 +1,44 @@
+// The state of one quillon run and of the script being converted. One plain
+// struct, handed by reference to every step, so a conversion can run in
+// memory in a test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "text.h"
+#include "text_file.h"
+
+struct ScriptState {
+  // Settings of the run, from the command line.
+  bool NoIndent = false;   // "/N": IF structures are not indented
+  bool TrimLabels = true;  // no "/T": long labels are trimmed
+
+  // The files of the script being converted.
+  std::string ScriptInName;   // REF path, relative to the working directory
+  std::string ScriptOutName;  // KSC path
+  TextReader* ScriptIn = nullptr;
+  TextWriter* ScriptOut = nullptr;
+
+  Text CurrentLine;
+  Text LookaheadLine;  // the next statement, handed back by a construct
+
+  // IF bookkeeping of the output.
+  std::uint16_t IfDepth = 0;
+  int LineOpen = 0;  // 0 none, 1 one-line IF built now, 2 IF fragment open
+  bool LabelLine = false;
+
+  // The variable of the last random assignment and its range of values,
+  // for computed jump targets.
+  Text JumpVariable;
+  std::int32_t JumpRangeLow = 0;
+  std::int32_t JumpRangeHigh = 0;
+};
+
+// Input and output of the script in hand. Reading past the end gives the
+// empty text; failures throw FileError.
+inline bool ScriptAtEnd(ScriptState& s) { return s.ScriptIn->AtEnd(); }
+inline Text ReadScriptLine(ScriptState& s) { return s.ScriptIn->ReadLine(); }
+// Straight to the KSC file: no indentation.
+inline void WriteDirect(ScriptState& s, std::string_view text) { s.ScriptOut->Write(text); }
+inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) { s.ScriptOut->WriteLine(text); }

@@ -1,0 +1,18 @@
+// Translation of one REF statement line into KSC lines.
+#pragma once
+
+#include "script_state.h"
+#include "text.h"
+
+// The working state of one statement: its text, its lower-case form and
+// its words W[1] to W[50] (W[0] is unused; missing words are empty).
+struct Statement {
+  static constexpr int kWords = 50;
+  Text text;
+  Text LowerLine;
+  Text W[kWords + 1];
+  bool OpensIf = false;  // the statement wrote an IF: IfDepth goes up
+};
+
+// Translates `line` (changed in place) and writes its KSC lines.
+void TranslateStatement(ScriptState& s, Text& line);
