@@ -1,0 +1,109 @@
+#include "jump.h"
+
+#include <cstdint>
+
+#include "text_ops.h"
+#include "writer.h"
+
+namespace {
+
+constexpr std::size_t kMaxLabel = 8;
+// A computed target whose range holds more values than this is written as
+// the hint comment, not as a chain of IF lines nobody would want.
+constexpr std::int64_t kMaxChainValues = 256;
+
+// Name of the script being converted, without ".REF" ("TOWN.REF" -> "TOWN").
+Text ScriptBaseName(const ScriptState& s) {
+  Text name = FileNameOf(s.ScriptInName);
+  ReplaceAll(name, ".REF", "");
+  return name;
+}
+
+Text WithoutQuotes(Text t) { return ReplaceAll(t, "\"", ""); }
+
+// How many characters a label may keep in this statement.
+std::size_t LabelLimit(const ScriptState& s, const Text& head, const Text& label, const Text& tail) {
+  if (!s.TrimLabels) return kMaxLabel;
+  long limit = static_cast<long>(kMaxLabel);
+  std::size_t bare_head = WithoutQuotes(head).size();
+  std::size_t bare_statement = WithoutQuotes(head + label + tail).size();
+  if (BeginsWith(head, "CALL")) {
+    if (bare_statement > 21) limit = 21 - static_cast<long>(bare_head);
+  } else if (BeginsWith(head, "KSX")) {
+    if (bare_statement > 20) limit = 20 - static_cast<long>(bare_head);
+  } else {
+    limit = 13 - static_cast<long>(ScriptBaseName(s).size());
+  }
+  // A target script name too long for any file name leaves no room at all;
+  // the label then keeps the most any label keeps.
+  if (limit < 0 || limit > static_cast<long>(kMaxLabel)) limit = static_cast<long>(kMaxLabel);
+  return static_cast<std::size_t>(limit);
+}
+
+// Removes characters from the end of name so that name and a number part
+// of number_length characters fit in limit (all of name if need be).
+void CutName(Text& name, std::size_t number_length, std::size_t limit) {
+  std::size_t total = name.size() + number_length;
+  if (total <= limit) return;
+  std::size_t excess = total - limit;
+  name.Truncate(excess >= name.size() ? 0 : name.size() - excess);
+}
+
+bool IsDigitOrBacktick(char c) { return (c >= '0' && c <= '9') || c == '`'; }
+
+void WriteComputedHint(ScriptState& s, const Text& label, const Text& name, const Text& number) {
+  WriteStatement(s, "GOTO " + label + " ; replace with IF (" + number + " = 1) GOTO " + name + "1 : ENDIF");
+  WriteStatement(s, RepeatChar(' ', 5 + label.size()) + " ;              IF (" + number + " = 2) GOTO " +
+                        name + "2 : ENDIF etc.");
+}
+
+}  // namespace
+
+void ShapeLabel(ScriptState& s, Text& head, Text& label, Text& tail) {
+  std::size_t limit = LabelLimit(s, head, label, tail);
+
+  std::size_t split = 0;
+  while (split < label.size() && !IsDigitOrBacktick(label[split])) ++split;
+  Text name = SubText(label, 1, static_cast<long>(split));
+  Text number = SubText(label, static_cast<long>(split) + 1);
+
+  if (number.First() != '`') {
+    CutName(name, number.size(), limit);
+    label = name + number;
+    return;
+  }
+
+  // A computed target: the label holds a variable code.
+  std::int64_t low = s.JumpRangeLow;
+  std::int64_t high = s.JumpRangeHigh;
+  if (high == 0 || high - low + 1 > kMaxChainValues) {
+    WriteComputedHint(s, label, name, number);
+  } else {
+    for (std::int64_t v = low; v <= high; ++v) {
+      Text n = IntToText(v);
+      CutName(name, n.size(), limit);
+      WriteStatement(s, "IF (" + s.JumpVariable + " = " + n + ") " + head + name + n + tail + " : ENDIF");
+    }
+  }
+  head.Clear();
+  label.Clear();
+  tail.Clear();
+}
+
+Text BuildJump(ScriptState& s, const Text& prefix, const Text& target) {
+  Text head = prefix;
+  if (prefix == "KSX \"*3" && ScriptBaseName(s) == "ITEMS") head = "CALL \"*3";
+
+  std::size_t hash = PosOf("#", target);
+  Text rest = target;
+  if (hash != 0) {
+    head += SubText(target, 1, static_cast<long>(hash));
+    rest = SubText(target, static_cast<long>(hash) + 1);
+  }
+  std::size_t quote = PosOf("\"", rest);
+  Text label = quote == 0 ? rest : SubText(rest, 1, static_cast<long>(quote) - 1);
+  Text tail = quote == 0 ? Text() : SubText(rest, static_cast<long>(quote));
+
+  ShapeLabel(s, head, label, tail);
+  return head + label + tail;
+}

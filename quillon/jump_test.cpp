@@ -1,0 +1,99 @@
+#include "jump.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+struct JumpCase {
+  const char* script;
+  bool trim;
+  const char* prefix;
+  const char* target;
+  const char* result;
+};
+
+}  // namespace
+
+TEST(BuildJump, ShortensLabelsAlikeForDefinitionsAndReferences) {
+  const JumpCase cases[] = {
+      {"TOWN.REF", false, "GOTO ", "longlabel", "GOTO longlabel"},
+      {"TOWN.REF", true, "GOTO ", "location12", "GOTO locati12"},
+      {"TOWN.REF", true, "GOTO ", "start12", "GOTO start12"},
+      {"LONGNAME.REF", true, "GOTO ", "finish", "GOTO finis"},
+      {"LONGNAME.REF", true, "GOTO ", "start", "GOTO start"},
+      {"TOWN.REF", true, "", "#location12", "#locati12"},
+      {"TOWN.REF", true, "KSX \"*3", "castle#throneroom\"", "KSX \"*3castle#throner\""},
+      {"TOWN.REF", true, "CALL \"*3", "castle#throneroom\"", "CALL \"*3castle#throner\""},
+      {"TOWN.REF", true, "KSX \"*3", "castle#start\"", "KSX \"*3castle#start\""},
+      {"ITEMS.REF", true, "KSX \"*3", "town#start\"", "CALL \"*3town#start\""},
+      {"sub/ITEMS.REF", true, "KSX \"*3", "town#start\"", "CALL \"*3town#start\""},
+      {"TOWN.REF", true, "GOTO ", "a123456789", "GOTO 123456789"},
+      {"TOWN.REF", true, "GOTO ", "room1`p20", "GOTO roo1`p20"},
+      {"TOWN.REF", true, "GOTO ", "", "GOTO "},
+      {"TOWN.REF", true, "GOSUB ", "shopping", "GOSUB shopping"},
+      {"TOWN.REF", true, "@", "window 3", "@window 3"},
+      // A target script name longer than any file name: the label keeps 8.
+      {"TOWN.REF", true, "KSX \"*3", "averyveryverylongname#throneroom\"",
+       "KSX \"*3averyveryverylongname#thronero\""},
+  };
+  for (const JumpCase& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " " + c.prefix + c.target);
+    MemoryScript m("", c.script);
+    m.s.TrimLabels = c.trim;
+    EXPECT_EQ(BuildJump(m.s, c.prefix, c.target), c.result);
+    EXPECT_EQ(m.out(), "");
+  }
+}
+
+TEST(BuildJump, ComputedTargetWithoutRangeWritesHint) {
+  // A range over the single value 0 counts as no range too.
+  MemoryScript m("");
+  m.s.JumpVariable = "\\20";
+  EXPECT_EQ(BuildJump(m.s, "GOTO ", "room`p20"), "");
+  EXPECT_EQ(m.out(), Lines({" GOTO room`p20 ; replace with IF (`p20 = 1) GOTO room1 : ENDIF",
+                            "               ;              IF (`p20 = 2) GOTO room2 : ENDIF etc."}));
+}
+
+TEST(BuildJump, ComputedTargetWithRangeWritesChain) {
+  struct Case {
+    const char* prefix;
+    const char* target;
+    std::int32_t low, high;
+    std::string lines;
+  } cases[] = {
+      {"GOTO ", "room`p20", 1, 3,
+       Lines({" IF (\\20 = 1) GOTO room1 : ENDIF", " IF (\\20 = 2) GOTO room2 : ENDIF",
+              " IF (\\20 = 3) GOTO room3 : ENDIF"})},
+      {"GOTO ", "location`p20", 9, 10,
+       Lines({" IF (\\20 = 9) GOTO locatio9 : ENDIF", " IF (\\20 = 10) GOTO locati10 : ENDIF"})},
+      {"KSX \"*3", "castle#room`p20\"", 1, 2,
+       Lines({" IF (\\20 = 1) KSX \"*3castle#room1\" : ENDIF", " IF (\\20 = 2) KSX \"*3castle#room2\" : ENDIF"})},
+      // A range that is empty drops the jump.
+      {"GOTO ", "room`p20", 5, 4, ""},
+      // Values outside 0 to 255 are chained as they are.
+      {"GOTO ", "r`p20", -1, 1,
+       Lines({" IF (\\20 = -1) GOTO r-1 : ENDIF", " IF (\\20 = 0) GOTO r0 : ENDIF", " IF (\\20 = 1) GOTO r1 : ENDIF"})},
+      {"GOTO ", "r`p20", 300, 301, Lines({" IF (\\20 = 300) GOTO r300 : ENDIF", " IF (\\20 = 301) GOTO r301 : ENDIF"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    MemoryScript m("");
+    m.s.JumpVariable = "\\20";
+    m.s.JumpRangeLow = c.low;
+    m.s.JumpRangeHigh = c.high;
+    EXPECT_EQ(BuildJump(m.s, c.prefix, c.target), "");
+    EXPECT_EQ(m.out(), c.lines);
+  }
+}
+
+TEST(BuildJump, HugeRangeGivesHintInsteadOfEndlessChain) {
+  MemoryScript m("");
+  m.s.JumpVariable = "\\20";
+  m.s.JumpRangeLow = -2147483647 - 1;
+  m.s.JumpRangeHigh = 2147483647;
+  EXPECT_EQ(BuildJump(m.s, "GOTO ", "room`p20"), "");
+  EXPECT_EQ(m.out(), Lines({" GOTO room`p20 ; replace with IF (`p20 = 1) GOTO room1 : ENDIF",
+                            "               ;              IF (`p20 = 2) GOTO room2 : ENDIF etc."}));
+}

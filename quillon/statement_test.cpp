@@ -1,0 +1,79 @@
+#include "statement.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+struct StatementCase {
+  const char* line;
+  std::uint16_t depth;
+  std::string written;
+  std::uint16_t depth_after;
+};
+
+void RunCases(std::initializer_list<StatementCase> cases) {
+  for (const StatementCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    MemoryScript m("");
+    m.s.IfDepth = c.depth;
+    EXPECT_EQ(m.Translate(c.line), c.written);
+    EXPECT_EQ(m.s.IfDepth, c.depth_after);
+  }
+}
+
+}  // namespace
+
+TEST(TranslateStatement, PreparationCommentsAndLabels) {
+  RunCases({
+      {"      ", 0, "", 0},
+      {"(see the well)", 2, ";(see the well)\r\n", 2},
+      {"  / old REF code  ", 1, ";/ old REF code\r\n", 1},
+      {"@#Start", 2, "ENDIF\r\nENDIF\r\n#START\r\n", 0},
+      {"@#location12", 0, "#LOCATI12\r\n", 0},
+      {"@label here", 1, "@HERE\r\n", 1},
+  });
+}
+
+TEST(TranslateStatement, LinesNoTestTakesPassThrough) {
+  RunCases({
+      {"sound 3", 1, "   sound 3\r\n", 1},
+      {"Play the REF tune", 0, " Play the KSX tune\r\n", 0},
+      {"@window 3", 0, " @window 3\r\n", 0},
+      {"@do  write", 0, "", 0},
+      {"@do closescript", 0, "", 0},
+      {"@then", 0, "", 0},
+      {"@begin", 0, "", 0},
+  });
+}
+
+TEST(TranslateStatement, AssignmentShorthandAndRefInWords) {
+  RunCases({
+      {"money + 5", 0, " LD \\100, \\100 + 5\r\n", 0},
+      {"@do goto refill", 0, " GOTO ksxill\r\n", 0},
+  });
+}
+
+TEST(TranslateStatement, OpenFragmentIsClosedByNextStatement) {
+  MemoryScript m("");
+  m.s.IfDepth = 1;
+  m.s.LineOpen = 2;
+  EXPECT_EQ(m.Translate("sound 3"), "sound 3 : ENDIF\r\n");
+  EXPECT_EQ(m.s.LineOpen, 0);
+  EXPECT_EQ(m.s.IfDepth, 0);
+  // A depth already dropped by the indentation reset does not wrap around.
+  MemoryScript n("");
+  n.s.LineOpen = 2;
+  n.Translate("sound 3");
+  EXPECT_EQ(n.s.IfDepth, 0);
+}
+
+TEST(TranslateStatement, LabelLineClosesOpenFragment) {
+  MemoryScript m("");
+  m.s.IfDepth = 1;
+  m.s.LineOpen = 2;
+  EXPECT_EQ(m.Translate("@#next"), "ENDIF\r\n#NEXT\r\n");
+  EXPECT_EQ(m.s.LineOpen, 0);
+  EXPECT_TRUE(m.s.LabelLine);
+}
