@@ -68,7 +68,8 @@ class StringSink : public ByteSink {
 };
 
 // Absolute working directory, in host form without a closing "/" (but "/"
-// for the root).
+// for the root). Throws FileError (3) when the host cannot name it, as
+// when the directory has been removed.
 std::string CurrentDir();
 
 // The host path of an existing entry named by path, matching each component

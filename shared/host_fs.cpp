@@ -1,0 +1,393 @@
+// The POSIX host layer: every call of the operating system that reads or
+// writes files, walks directories or asks for the working directory sits in
+// this file, so another host needs only a second version of it.
+#include "host_fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+std::string Reason(int err) { return std::strerror(err); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
+  }
+  return true;
+}
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = UpCaseChar(c);
+  return out;
+}
+
+// dir joined with name; an empty dir is the working directory.
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::optional<struct stat> StatOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return st;
+}
+
+// The entry of directory dir named like name in any letter case: the
+// exact name when it exists, else the first match in byte order, so the
+// choice does not depend on the order the directory happens to list.
+std::optional<std::string> MatchInDir(const std::string& dir, std::string_view name) {
+  std::string exact = Join(dir, name);
+  if (Exists(exact)) return std::string(name);
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (EqualsIgnoringCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
+  }
+  ::closedir(d);
+  return best;
+}
+
+// Directory part (up to the last "/", the "/" kept) and last component.
+std::pair<std::string, std::string> SplitLast(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {std::string(), std::string(path)};
+  return {std::string(path.substr(0, slash + 1)), std::string(path.substr(slash + 1))};
+}
+
+// A read-only file behind a descriptor.
+class FdSource : public ByteSource {
+ public:
+  FdSource(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~FdSource() override { ::close(fd_); }
+  FdSource(const FdSource&) = delete;
+  FdSource& operator=(const FdSource&) = delete;
+
+  std::size_t Read(char* buf, std::size_t n) override {
+    for (;;) {
+      ssize_t got = ::read(fd_, buf, n);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw FileError(100, path_, Reason(errno));
+    }
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// A file being written, with its own buffer. After a failed write the
+// buffered bytes are dropped: the file is already known to be incomplete.
+class FdSink : public ByteSink {
+ public:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  FdSink(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+    buf_.reserve(kBufferSize);
+  }
+  ~FdSink() override {
+    if (fd_ < 0) return;
+    try {
+      Drain();
+    } catch (const FileError&) {
+      // A destructor reports nothing; Close is the checked way to finish.
+    }
+    ::close(fd_);
+  }
+  FdSink(const FdSink&) = delete;
+  FdSink& operator=(const FdSink&) = delete;
+
+  void Write(const char* data, std::size_t n) override {
+    CheckOpen();
+    if (buf_.size() + n > kBufferSize) {
+      Drain();
+      if (n >= kBufferSize) {
+        WriteAll(data, n);
+        size_ += n;
+        return;
+      }
+    }
+    buf_.append(data, n);
+    size_ += n;
+  }
+
+  void Flush() override {
+    CheckOpen();
+    Drain();
+  }
+
+  void Close() override {
+    if (fd_ < 0) return;
+    try {
+      Drain();
+    } catch (const FileError&) {
+      ::close(fd_);
+      fd_ = -1;
+      throw;
+    }
+    int rc = ::close(fd_);
+    fd_ = -1;
+    // A close interrupted by a signal still releases the descriptor on the
+    // hosts we build for; any other failure reveals a lost write.
+    if (rc != 0 && errno != EINTR) throw FileError(101, path_, Reason(errno));
+  }
+
+  std::uint64_t Size() const override { return size_; }
+
+ private:
+  void CheckOpen() const {
+    if (fd_ < 0) throw FileError(101, path_, Reason(EBADF));
+  }
+  void Drain() {
+    if (buf_.empty()) return;
+    try {
+      WriteAll(buf_.data(), buf_.size());
+    } catch (const FileError&) {
+      buf_.clear();
+      throw;
+    }
+    buf_.clear();
+  }
+  void WriteAll(const char* data, std::size_t n) {
+    while (n > 0) {
+      ssize_t done = ::write(fd_, data, n);
+      if (done < 0) {
+        if (errno == EINTR) continue;
+        throw FileError(101, path_, Reason(errno));
+      }
+      if (done == 0) throw FileError(101, path_, Reason(ENOSPC));
+      data += done;
+      n -= static_cast<std::size_t>(done);
+    }
+  }
+
+  int fd_;
+  std::string path_;
+  std::string buf_;
+  std::uint64_t size_ = 0;
+};
+
+// DOS name and extension of an 8.3 name or pattern, upper case, padded with
+// blanks to 8 and 3 characters; in a pattern a "*" becomes "?" up to the end
+// of its part, and what follows it in that part is ignored.
+std::string DosFields(std::string_view s, bool is_pattern) {
+  std::string fields(11, ' ');
+  std::size_t dot = s.find('.');
+  std::string_view name = s.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  auto fill = [&fields, is_pattern](std::string_view part, std::size_t at, std::size_t width) {
+    for (std::size_t i = 0; i < width && i < part.size(); ++i) {
+      if (is_pattern && part[i] == '*') {
+        std::fill(fields.begin() + static_cast<long>(at + i),
+                  fields.begin() + static_cast<long>(at + width), '?');
+        return;
+      }
+      fields[at + i] = UpCaseChar(part[i]);
+    }
+  };
+  fill(name, 0, 8);
+  fill(ext, 8, 3);
+  return fields;
+}
+
+}  // namespace
+
+std::string CurrentDir() {
+  std::string buf(4096, '\0');
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()) != nullptr) {
+      buf.resize(std::strlen(buf.c_str()));
+      return buf;
+    }
+    if (errno != ERANGE) throw FileError(3, ".", Reason(errno));
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string FindEntry(std::string_view path) {
+  if (path.empty()) return {};
+  std::string found = path.front() == '/' ? "/" : "";
+  bool trailing_slash = path.size() > 1 && path.back() == '/';
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view component = path.substr(pos, end - pos);
+    pos = end + 1;
+    if (component.empty()) continue;
+    if (component == "." || component == "..") {
+      found = Join(found, component);
+      continue;
+    }
+    std::optional<std::string> entry = MatchInDir(found, component);
+    if (!entry) return {};
+    found = Join(found, *entry);
+  }
+  if (found.empty()) return {};
+  if (trailing_slash && found.back() != '/') {
+    std::optional<struct stat> st = StatOf(found);
+    if (!st || !S_ISDIR(st->st_mode)) return {};
+    found += '/';
+  }
+  return found;
+}
+
+std::string PathForCreate(std::string_view path) {
+  auto [dir, name] = SplitLast(path);
+  if (name.empty()) return std::string(path);
+  std::string host_dir;
+  if (!dir.empty()) {
+    host_dir = FindEntry(dir);
+    if (host_dir.empty()) return std::string(path);
+  }
+  std::optional<std::string> entry = MatchInDir(host_dir, name);
+  return Join(host_dir, entry ? *entry : UpperAscii(name));
+}
+
+bool FileExists(std::string_view path) {
+  std::string found = FindEntry(path);
+  if (found.empty()) return false;
+  std::optional<struct stat> st = StatOf(found);
+  return st && !S_ISDIR(st->st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+  std::string found = FindEntry(path);
+  if (found.empty()) return false;
+  std::optional<struct stat> st = StatOf(found);
+  return st && S_ISDIR(st->st_mode);
+}
+
+std::unique_ptr<ByteSource> OpenForReading(std::string_view path) {
+  std::string given(path);
+  std::string host = FindEntry(path);
+  if (host.empty()) host = given;
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, path), given, Reason(err));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw FileError(DosErrorForOpen(EISDIR, path), given, Reason(EISDIR));
+  }
+  return std::make_unique<FdSource>(fd, given);
+}
+
+std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
+  std::string given(path);
+  std::string host = PathForCreate(path);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, path), given, Reason(err));
+  }
+  return std::make_unique<FdSink>(fd, given);
+}
+
+std::uint64_t FileSizeOf(std::string_view path) {
+  std::string host = FindEntry(path);
+  if (host.empty()) host = std::string(path);
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, path), std::string(path), Reason(err));
+  }
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+bool IsValidDosName(std::string_view name) {
+  constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]| .";
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8) return false;
+  if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
+  for (std::string_view part : {base, ext}) {
+    for (char c : part) {
+      if (static_cast<unsigned char>(c) < 32 || kForbidden.find(c) != std::string_view::npos) return false;
+    }
+  }
+  return true;
+}
+
+bool MatchesDosPattern(const Text& name, const Text& pattern) {
+  std::string have = DosFields(name.view(), false);
+  std::string want = DosFields(pattern.view(), true);
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] != '?' && want[i] != have[i]) return false;
+  }
+  return true;
+}
+
+std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
+  std::vector<FoundFile> found;
+  std::string host_dir;
+  if (!dir.empty()) {
+    host_dir = FindEntry(dir);
+    if (host_dir.empty()) return found;
+  }
+  DIR* d = ::opendir(host_dir.empty() ? "." : host_dir.c_str());
+  if (d == nullptr) return found;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry.front() == '.' || !IsValidDosName(entry)) continue;
+    std::optional<struct stat> st = StatOf(Join(host_dir, entry));
+    if (!st || !S_ISREG(st->st_mode)) continue;
+    Text name(UpperAscii(entry));
+    if (!MatchesDosPattern(name, pattern)) continue;
+    found.push_back({name, std::string(entry), static_cast<std::uint32_t>(st->st_size)});
+  }
+  ::closedir(d);
+  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+    if (a.name.view() != b.name.view()) return a.name.view() < b.name.view();
+    return a.host_name < b.host_name;
+  });
+  return found;
+}
+
+int DosErrorForOpen(int err, std::string_view path) {
+  switch (err) {
+    case ENOENT: {
+      std::string dir = SplitLast(path).first;
+      return dir.empty() || DirectoryExists(dir) ? 2 : 3;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      // EACCES, EPERM, EROFS, EISDIR and every other refusal.
+      return 5;
+  }
+}

@@ -1,0 +1,350 @@
+#include "host_fs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the temp dir, removed with everything in it.
+class HostFsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "hostfs_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    char* real = ::realpath(templ.c_str(), nullptr);
+    root_ = real;
+    std::free(real);
+    saved_cwd_ = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(saved_cwd_, 0);
+  }
+  void TearDown() override {
+    ASSERT_EQ(::fchdir(saved_cwd_), 0);
+    ::close(saved_cwd_);
+    fs::remove_all(root_);
+  }
+
+  std::string At(const std::string& rel) const { return root_ + "/" + rel; }
+  void MakeFile(const std::string& rel, const std::string& data = "") const {
+    std::ofstream(At(rel), std::ios::binary) << data;
+  }
+  void MakeDir(const std::string& rel) const { fs::create_directories(At(rel)); }
+  std::string ReadAll(const std::string& rel) const {
+    std::ifstream in(At(rel), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void EnterRoot() const { ASSERT_EQ(::chdir(root_.c_str()), 0); }
+
+  std::string root_;
+  int saved_cwd_ = -1;
+};
+
+TEST_F(HostFsTest, FindEntryMatchesEachComponentIgnoringCase) {
+  MakeDir("World/Sub");
+  MakeFile("World/town.ref");
+  // Three spellings of one name: an exact match wins, else the first in
+  // byte order, whatever order the directory lists them in.
+  MakeFile("World/mix.txt");
+  MakeFile("World/Mix.txt");
+  MakeFile("World/MIX.TXT");
+  struct Case {
+    std::string path, found;
+  };
+  const Case cases[] = {
+      {"World/town.ref", "World/town.ref"},
+      {"WORLD/TOWN.REF", "World/town.ref"},
+      {"world/sub", "World/Sub"},
+      {"world/sub/", "World/Sub/"},
+      {"world//sub", "World/Sub"},
+      {"world/./TOWN.ref", "World/./town.ref"},
+      {"world/SUB/../Town.Ref", "World/Sub/../town.ref"},
+      {"World/mix.txt", "World/mix.txt"},
+      {"World/Mix.txt", "World/Mix.txt"},
+      {"World/mIX.txt", "World/MIX.TXT"},
+      {"world/none.ref", ""},
+      {"none/town.ref", ""},
+      {"world/town.ref/x", ""},
+      {"world/town.ref/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FindEntry(At(c.path)), c.found.empty() ? "" : At(c.found));
+  }
+  EnterRoot();
+  EXPECT_EQ(FindEntry("WORLD/TOWN.REF"), "World/town.ref");
+  EXPECT_EQ(FindEntry("./world"), "./World");
+  EXPECT_EQ(FindEntry("World/Sub/.."), "World/Sub/..");
+  EXPECT_EQ(FindEntry(""), "");
+  EXPECT_EQ(FindEntry("/"), "/");
+}
+
+TEST_F(HostFsTest, CreateReusesAnEntryOfTheSameNameInAnotherCase) {
+  MakeDir("World/Sub");
+  MakeFile("World/town.ksc", "old contents");
+  EXPECT_EQ(PathForCreate(At("WORLD/TOWN.KSC")), At("World/town.ksc"));
+  EXPECT_EQ(PathForCreate(At("world/sub/new.ksc")), At("World/Sub/NEW.KSC"));
+  EXPECT_EQ(PathForCreate(At("missing/new.ksc")), At("missing/new.ksc"));
+
+  auto sink = CreateForWriting(At("WORLD/TOWN.KSC"));
+  sink->Write("new");
+  sink->Close();
+  EXPECT_EQ(ReadAll("World/town.ksc"), "new");
+  EXPECT_FALSE(fs::exists(At("World/TOWN.KSC")));
+
+  EnterRoot();
+  CreateForWriting("world/game.ksc")->Close();
+  EXPECT_TRUE(fs::exists(At("World/GAME.KSC")));
+}
+
+TEST_F(HostFsTest, FileAndDirectoryExistence) {
+  MakeDir("World");
+  MakeFile("World/items.dat");
+  MakeFile("World/.hidden");
+  struct Case {
+    std::string path;
+    bool file, dir;
+  };
+  const Case cases[] = {
+      {"World/ITEMS.DAT", true, false},
+      {"world/.HIDDEN", true, false},
+      {"WORLD", false, true},
+      {"World/none.dat", false, false},
+      {"World/items.dat/x", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FileExists(At(c.path)), c.file);
+    EXPECT_EQ(DirectoryExists(At(c.path)), c.dir);
+  }
+  EnterRoot();
+  EXPECT_FALSE(FileExists("ITEMS.DAT"));
+  EXPECT_TRUE(FileExists("world/items.dat"));
+}
+
+TEST_F(HostFsTest, FindFilesSeesOnlyRegularValidDosNamesInNameOrder) {
+  MakeDir("Scripts/sub.ref");
+  MakeFile("Scripts/town.ref", "12345");
+  MakeFile("Scripts/TOWN.REF", "1");
+  MakeFile("Scripts/b.Ref", "bb");
+  MakeFile("Scripts/A.REF");
+  MakeFile("Scripts/ab.ref");
+  MakeFile("Scripts/c.txt");
+  MakeFile("Scripts/NOEXT");
+  MakeFile("Scripts/.hidden.ref");
+  MakeFile("Scripts/longname1.ref");
+  MakeFile("Scripts/has blank.ref");
+  MakeFile("Scripts/two.dots.ref");
+  MakeFile("Scripts/x.refx");
+  fs::create_symlink("A.REF", At("Scripts/link.ref"));
+  fs::create_symlink("nowhere", At("Scripts/dangling.ref"));
+
+  auto names = [](const std::vector<FoundFile>& found) {
+    std::string out;
+    for (const FoundFile& f : found) out += f.name.str() + "=" + f.host_name + " ";
+    return out;
+  };
+  std::vector<FoundFile> refs = FindFiles(At("SCRIPTS"), "*.REF");
+  EXPECT_EQ(names(refs),
+            "A.REF=A.REF AB.REF=ab.ref B.REF=b.Ref LINK.REF=link.ref "
+            "TOWN.REF=TOWN.REF TOWN.REF=town.ref ");
+  ASSERT_EQ(refs.size(), 6u);
+  EXPECT_EQ(refs[2].size, 2u);
+  EXPECT_EQ(refs[5].size, 5u);
+
+  EXPECT_EQ(names(FindFiles(At("scripts/"), "*.*")),
+            "A.REF=A.REF AB.REF=ab.ref B.REF=b.Ref C.TXT=c.txt LINK.REF=link.ref "
+            "NOEXT=NOEXT TOWN.REF=TOWN.REF TOWN.REF=town.ref ");
+  EXPECT_EQ(names(FindFiles(At("Scripts"), "a?.ref")), "A.REF=A.REF AB.REF=ab.ref ");
+  EXPECT_TRUE(FindFiles(At("missing"), "*.*").empty());
+  EXPECT_TRUE(FindFiles(At("Scripts/town.ref"), "*.*").empty());
+
+  ASSERT_EQ(::chdir(At("Scripts").c_str()), 0);
+  EXPECT_EQ(names(FindFiles("", "B.REF")), "B.REF=b.Ref ");
+  EXPECT_EQ(names(FindFiles("../SCRIPTS", "B.REF")), "B.REF=b.Ref ");
+}
+
+TEST(DosPattern, NameAndExtensionMatchApartCaseBlind) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
+  const Case cases[] = {
+      {"TOWN.REF", "*.*", true},     {"NOEXT", "*.*", true},
+      {"TOWN.REF", "*.REF", true},   {"town.ref", "*.REF", true},
+      {"TOWN.KSC", "*.REF", false},  {"GAME.REF", "GAME.REF", true},
+      {"GAME.REF", "game.ref", true}, {"GAMES.REF", "GAME.REF", false},
+      {"GAM.REF", "GAME.REF", false}, {"A.REF", "A?.REF", true},
+      {"AB.REF", "A?.REF", true},    {"ABC.REF", "A?.REF", false},
+      {"A.REF", "?A.REF", false},    {"TOWN.REF", "T*.R*", true},
+      // What follows a "*" in its part is ignored, as DOS did.
+      {"TOWN.REF", "T*X.REF", true}, {"XYZ.REF", "*B.REF", true},
+      {"TOWN", "TOWN", true},        {"TOWN.REF", "TOWN", false},
+      {"TOWN", "*", true},           {"TOWN.REF", "*", false},
+      {"TOWN.REF", "TOWN.*", true},  {"TOWN.RE", "TOWN.RE?", true},
+      {"TOWN.REF", "TOWN.RE", false}, {"LONGNAME.REF", "LONGNAM?.REF", true},
+      {"TOWN.REF", "????????.???", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
+    EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.match);
+  }
+}
+
+TEST(DosPattern, ValidDosNames) {
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"A.REF", true},           {"A", true},
+      {"ABCDEFGH.REF", true},    {"_1-$~!.A", true},
+      {"ABCDEFGHI.REF", false},  {"A.REFX", false},
+      {"A.", false},             {".REF", false},
+      {"", false},               {"A B.REF", false},
+      {"A.R F", false},          {"A.B.C", false},
+      {"A*.REF", false},         {"A?.REF", false},
+      {"A\\B.REF", false},       {"A:B", false},
+      {"A+B.REF", false},        {"A\x01.REF", false},
+      // Bytes above 127 are name characters to DOS.
+      {"\xC3\x89T\xC3\x89.REF", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsValidDosName(c.name), c.valid);
+  }
+}
+
+TEST_F(HostFsTest, FailedOpensGiveDosErrorNumbers) {
+  MakeDir("World");
+  MakeFile("World/file.txt", "x");
+  struct Case {
+    std::string path;
+    int read_code, create_code;
+  };
+  const Case cases[] = {
+      {"World/missing.ref", 2, 0},
+      {"nodir/x.ref", 3, 3},
+      {"World/nodir/x.ref", 3, 3},
+      {"World/file.txt/x.ref", 3, 3},
+      {"World", 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      OpenForReading(At(c.path));
+      ADD_FAILURE() << "opened";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.code, c.read_code);
+      EXPECT_EQ(e.path, At(c.path));
+    }
+    if (c.create_code == 0) continue;
+    try {
+      CreateForWriting(At(c.path));
+      ADD_FAILURE() << "created";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.code, c.create_code);
+    }
+  }
+  try {
+    FileSizeOf(At("World/none"));
+    ADD_FAILURE() << "no size error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.code, 2);
+  }
+  const std::pair<int, int> errnos[] = {
+      {EACCES, 5}, {EPERM, 5}, {EROFS, 5}, {EISDIR, 5}, {EMFILE, 4}, {ENFILE, 4}, {ENOTDIR, 3},
+  };
+  for (auto [err, code] : errnos) {
+    SCOPED_TRACE(err);
+    EXPECT_EQ(DosErrorForOpen(err, At("World/x")), code);
+  }
+}
+
+TEST_F(HostFsTest, WrittenBytesReadBackWhole) {
+  std::string data;
+  for (int i = 0; i < 300000; ++i) data += static_cast<char>(i * 7 % 256);
+  {
+    auto sink = CreateForWriting(At("big.dat"));
+    // Pieces below, at and above the buffer size.
+    std::size_t pos = 0;
+    for (std::size_t piece : {1u, 100u, 65536u, 3u, 70000u, 65535u}) {
+      sink->Write(data.data() + pos, piece);
+      pos += piece;
+    }
+    sink->Write(data.data() + pos, data.size() - pos);
+    EXPECT_EQ(sink->Size(), data.size());
+    sink->Close();
+  }
+  EXPECT_EQ(FileSizeOf(At("BIG.DAT")), data.size());
+  auto source = OpenForReading(At("BIG.DAT"));
+  std::string back;
+  char buf[4000];
+  while (std::size_t n = source->Read(buf, sizeof buf)) back.append(buf, n);
+  EXPECT_TRUE(back == data);
+
+  // A sink dropped without Close still writes what it holds.
+  CreateForWriting(At("dropped.txt"))->Write("kept");
+  EXPECT_EQ(ReadAll("DROPPED.TXT"), "kept");
+}
+
+TEST(HostFsWrite, FullDiskFailsWith101) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  auto code_of = [](auto&& action) {
+    try {
+      action();
+    } catch (const FileError& e) {
+      return e.code;
+    }
+    return 0;
+  };
+  auto sink = CreateForWriting("/dev/full");
+  sink->Write("abc");
+  EXPECT_EQ(sink->Size(), 3u);
+  EXPECT_EQ(code_of([&] { sink->Flush(); }), 101);
+
+  sink = CreateForWriting("/dev/full");
+  sink->Write("abc");
+  EXPECT_EQ(code_of([&] { sink->Close(); }), 101);
+
+  sink = CreateForWriting("/dev/full");
+  std::string big(70000, 'x');
+  EXPECT_EQ(code_of([&] { sink->Write(big); }), 101);
+}
+
+TEST_F(HostFsTest, CurrentDirWorksInDeepDirectories) {
+  EnterRoot();
+  EXPECT_EQ(CurrentDir(), root_);
+  ASSERT_EQ(::chdir("/"), 0);
+  EXPECT_EQ(CurrentDir(), "/");
+
+  // Deeper than the host's usual path limit, built one level at a time.
+  EnterRoot();
+  const std::string level(200, 'd');
+  const int depth = PATH_MAX / 200 + 5;
+  std::string expected = root_;
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(::mkdir(level.c_str(), 0700), 0);
+    ASSERT_EQ(::chdir(level.c_str()), 0);
+    expected += "/" + level;
+  }
+  EXPECT_EQ(CurrentDir(), expected);
+  for (int i = 0; i < depth; ++i) {
+    ASSERT_EQ(::chdir(".."), 0);
+    ASSERT_EQ(::rmdir(level.c_str()), 0);
+  }
+}
+
+}  // namespace
