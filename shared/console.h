@@ -10,5 +10,7 @@ std::string Cp437ToUtf8(std::string_view s);
 
 void ConsoleWrite(std::string_view cp437);
 void ConsoleWriteLine(std::string_view cp437 = {});
-// A short explanation on standard error, one line.
+// A short explanation on standard error, one line. The message is host
+// text (a path as the host names it, the host's reason) and is written as
+// it is, without conversion.
 void ConsoleError(std::string_view message);
