@@ -18,7 +18,8 @@ struct JumpCase {
 
 TEST(BuildJump, ShortensLabelsAlikeForDefinitionsAndReferences) {
   const JumpCase cases[] = {
-      {"TOWN.REF", false, "GOTO ", "longlabel", "GOTO longlabel"},
+      {"TOWN.REF", false, "GOTO ", "longlabel", "GOTO longlabe"},
+      {"LONGNAME.REF", false, "GOTO ", "finish", "GOTO finish"},
       {"TOWN.REF", true, "GOTO ", "location12", "GOTO locati12"},
       {"TOWN.REF", true, "GOTO ", "start12", "GOTO start12"},
       {"LONGNAME.REF", true, "GOTO ", "finish", "GOTO finis"},

@@ -1,0 +1,149 @@
+// quillon end to end: the command line, the directory search, progress
+// lines, the summary and runtime errors, through the built tool.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e_util.h"
+
+namespace {
+
+const std::string kBanner =
+    "\nQUILLON.EXE  --  Converts REF scripts to KSC scripts.\n"
+    "Version 1. Part of the BRAX2 to KELN migration kit.\n\n";
+const std::string kDot = "\xC2\xB7";  // the progress dot as UTF-8
+const std::string kScript = "Town square\r\n@#START\r\nsound 3\r\n";
+const std::string kKsc = ";Town square\r\n#START\r\n sound 3\r\n";
+
+}  // namespace
+
+TEST(Quillon, UsageWithoutParameters) {
+  TempDir dir;
+  RunResult r = RunTool("quillon", {}, dir.path());
+  EXPECT_EQ(r.exit_code, 255);
+  EXPECT_EQ(r.out, kBanner +
+                       "Usage: QUILLON <input file> [/T] [/N]\n\n"
+                       " <input file> = REF script (default extension is .REF).\n"
+                       "         [/N] = Don't indent IF structures.\n"
+                       "         [/T] = Don't trim long label names to less than 8 characters.\n\n"
+                       " QUILLON accepts wildcards for multiple compilations.\n"
+                       "    eg.  QUILLON.EXE *.*   (convert all files in current directory)\n\n"
+                       "For more help, please see QUILLON.DOC.\n");
+}
+
+TEST(Quillon, NothingFound) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"/N"}, "/N.REF not found.\n"},
+      {{"scripts\\x"}, "scripts/X.REF not found.\n"},
+      {{"missing/*.*"}, "missing/*.REF not found.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    RunResult r = RunTool("quillon", c.args, dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kBanner + c.message);
+  }
+}
+
+TEST(Quillon, OneFileLeavesProgressLineToSummary) {
+  for (std::string param : {"game", "GAME.*", "game.ksc"}) {
+    SCOPED_TRACE(param);
+    TempDir dir;
+    WriteFile(dir / "GAME.REF", kScript);
+    RunResult r = RunTool("quillon", {param}, dir.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, kBanner + kDot + " Converting GAME.REF\nConversion OK.\n");
+    EXPECT_EQ(ReadFile(dir / "GAME.KSC"), kKsc);
+    EXPECT_EQ(ReadFile(dir / "GAME.REF"), kScript);
+  }
+}
+
+TEST(Quillon, SeveralFilesInNameOrderWithSizes) {
+  TempDir dir;
+  WriteFile(dir / "B.REF", std::string(1024, ';'));
+  WriteFile(dir / "A.REF", std::string(2100, ';'));
+  WriteFile(dir / "C.REF", "");
+  WriteFile(dir / "D.REF", std::string(1049600, ';'));
+  WriteFile(dir / "E.REF", std::string(1025, ';'));
+  WriteFile(dir / "NOTES.TXT", "x");
+  RunResult r = RunTool("quillon", {"*.*"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kBanner + kDot + " Converting A.REF -> A.KSC (2 kb)\n" + kDot +
+                       " Converting B.REF -> B.KSC (1,024 bytes)\n" + kDot + " Converting C.REF -> C.KSC (0 bytes)\n" +
+                       kDot + " Converting D.REF -> D.KSC (1,025 kb)\n" + kDot + " Converting E.REF -> E.KSC (1 kb)\n" +
+                       "\nConversion OK. Created 5 KSX files.\n");
+  EXPECT_EQ(ReadFile(dir / "C.KSC"), "");
+  EXPECT_FALSE(PathExists(dir / "NOTES.KSC"));
+}
+
+TEST(Quillon, SwitchesAnywhere) {
+  TempDir dir;
+  WriteFile(dir / "GAME.REF", "@#A\r\n@if a is 1 then do\r\n@goto longerlabel\r\n@end\r\n");
+  RunResult r = RunTool("quillon", {"game", "/t", "/n"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "GAME.KSC"), "#A\r\nIF (a = 1) \r\nGOTO longerla\r\nENDIF\r\n");
+}
+
+TEST(Quillon, PatternWithDirectoryWritesBesideTheScripts) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "Scripts").c_str(), 0755), 0);
+  WriteFile(dir / "Scripts/one.ref", kScript);
+  WriteFile(dir / "Scripts/TWO.REF", kScript);
+  RunResult r = RunTool("quillon", {"scripts\\*.ref"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kBanner + kDot + " Converting ONE.REF -> ONE.KSC (" + std::to_string(kScript.size()) +
+                       " bytes)\n" + kDot + " Converting TWO.REF -> TWO.KSC (" + std::to_string(kScript.size()) +
+                       " bytes)\n\nConversion OK. Created 2 KSX files.\n");
+  EXPECT_EQ(ReadFile(dir / "Scripts/ONE.KSC"), kKsc);
+  EXPECT_EQ(ReadFile(dir / "Scripts/TWO.KSC"), kKsc);
+}
+
+TEST(Quillon, LetterCaseOfExistingFilesIsKept) {
+  TempDir dir;
+  WriteFile(dir / "town.ref", kScript);
+  WriteFile(dir / "town.ksc", "old");
+  RunResult r = RunTool("quillon", {"TOWN"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "town.ksc"), kKsc);
+  EXPECT_FALSE(PathExists(dir / "TOWN.KSC"));
+}
+
+TEST(Quillon, OtherExtensionNeverOverwritesTheInput) {
+  TempDir dir;
+  WriteFile(dir / "TOWN.TXT", kScript);
+  RunResult r = RunTool("quillon", {"*.TXT"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kBanner + kDot + " Converting TOWN.TXT\nConversion OK.\n");
+  EXPECT_EQ(ReadFile(dir / "TOWN.TXT"), kScript);
+  EXPECT_EQ(ReadFile(dir / "TOWN.KSC"), kKsc);
+}
+
+TEST(Quillon, FailedCreateStopsTheRun) {
+  TempDir dir;
+  WriteFile(dir / "A.REF", kScript);
+  WriteFile(dir / "B.REF", kScript);
+  WriteFile(dir / "C.REF", kScript);
+  ASSERT_EQ(mkdir((dir / "B.KSC").c_str(), 0755), 0);
+  RunResult r = RunTool("quillon", {"*"}, dir.path());
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_EQ(r.out, kBanner + kDot + " Converting A.REF -> A.KSC (" + std::to_string(kScript.size()) + " bytes)\n" +
+                       kDot + " Converting B.REFRuntime error 005 at B.KSC.\n");
+  EXPECT_FALSE(r.err.empty());
+  EXPECT_EQ(ReadFile(dir / "A.KSC"), kKsc);
+  EXPECT_FALSE(PathExists(dir / "C.KSC"));
+}
+
+TEST(Quillon, FailedWriteReportsError101) {
+  TempDir dir;
+  WriteFile(dir / "TOWN.REF", kScript);
+  ASSERT_EQ(symlink("/dev/full", (dir / "TOWN.KSC").c_str()), 0);
+  RunResult r = RunTool("quillon", {"town"}, dir.path());
+  EXPECT_EQ(r.exit_code, 101);
+  EXPECT_EQ(r.out, kBanner + kDot + " Converting TOWN.REFRuntime error 101 at TOWN.KSC.\n");
+  EXPECT_EQ(ReadFile(dir / "TOWN.REF"), kScript);
+}
