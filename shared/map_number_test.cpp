@@ -1,0 +1,56 @@
+#include "map_number.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MapNumberTest, MapIndexWrapsModulo65536) {
+  EXPECT_EQ(MapIndex(21, 51), 4881);
+  EXPECT_EQ(MapIndex(0, 0), 65536 - 210);
+  EXPECT_EQ(MapIndex(300, 0), (300 * 240 - 210) % 65536);
+  EXPECT_EQ(MapIndex(-1, 0), 65536 - 450);
+}
+
+TEST(MapNumberTest, NumericFormPlacesTheBrax2Grid) {
+  struct Case {
+    std::int32_t n;
+    std::uint16_t expected;
+  } cases[] = {
+      {1, 4881},   {80, 4960},    {81, 5121},     {1600, 9520},
+      {0, 4880},   {-1, 4879},    {1601, 9681},   {32767, 37551},
+      {-79, 4641}, {-80, 4640},
+      // Large values wrap modulo 65536 and never overflow on the way.
+      {2147483647, static_cast<std::uint16_t>((26843566LL * 240 + 97 - 210) % 65536)},
+      {INT32_MIN, static_cast<std::uint16_t>(((-26843524LL) * 240 + 2 - 210) % 65536 + 65536)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(TranslateMapNumber(c.n), c.expected);
+  }
+}
+
+TEST(MapNumberTest, TextFormTranslatesOnlyNonzeroNumbers) {
+  struct Case {
+    const char* input;
+    const char* expected;
+  } cases[] = {
+      {"5", "4885"},
+      {"81", "5121"},
+      {" 81", "5121"},
+      {"81x", "81x"},
+      {"0", "0"},
+      {"", ""},
+      {"-5", "4875"},
+      {"$51", "5121"},
+      {"32767", "37551"},  // no thousands separator
+      {"\\100", "\\100"},
+      {"~1", "~1"},
+      {"^1", "^1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(TranslateMapNumber(Text(c.input)), c.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+#include "text_ops.h"
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+Text FormatThousands(std::int32_t n) {
+  // Group the digits of the magnitude; a negative number keeps its sign in
+  // front of the first group ("-1,234"), never "-,123".
+  std::int64_t v = n;
+  bool negative = v < 0;
+  Text digits = IntToText(negative ? -v : v);
+  Text out;
+  if (negative) out += '-';
+  std::size_t count = digits.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i != 0 && (count - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+Text IntToText(std::int64_t n) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, n);
+  return Text(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+}
+
+std::int32_t TextToInt(const Text& s) {
+  std::string_view v = s.view();
+  std::size_t i = 0;
+  while (i < v.size() && v[i] == ' ') ++i;
+  bool negative = false;
+  if (i < v.size() && (v[i] == '+' || v[i] == '-')) {
+    negative = v[i] == '-';
+    ++i;
+  }
+  int base = 10;
+  if (i < v.size() && v[i] == '$') {
+    base = 16;
+    ++i;
+  }
+  if (i == v.size()) return 0;  // no digit
+  // Past this magnitude no digit can bring the value back into range.
+  constexpr std::int64_t kLimit = 2147483648LL;
+  std::int64_t value = 0;
+  for (; i < v.size(); ++i) {
+    char c = v[i];
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return 0;
+    }
+    value = value * base + digit;
+    if (value > kLimit) return 0;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL) return 0;
+  return static_cast<std::int32_t>(value);
+}
+
+Text& UpCaseInPlace(Text& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = UpCaseChar(s[i]);
+  return s;
+}
+
+Text UpCaseText(Text s) { return UpCaseInPlace(s); }
+
+namespace {
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+// Leftmost occurrence of pattern in text at or after from, letters a to z
+// matching A to Z. Compares character by character, so no upper-cased copy
+// of either side is built.
+std::size_t FindCaseBlind(std::string_view text, std::string_view pattern) {
+  if (pattern.size() > text.size()) return kNotFound;
+  const char first = UpCaseChar(pattern[0]);
+  const std::size_t last_start = text.size() - pattern.size();
+  for (std::size_t i = 0; i <= last_start; ++i) {
+    if (UpCaseChar(text[i]) != first) continue;
+    std::size_t j = 1;
+    while (j < pattern.size() && UpCaseChar(text[i + j]) == UpCaseChar(pattern[j])) ++j;
+    if (j == pattern.size()) return i;
+  }
+  return kNotFound;
+}
+
+// A replacement that contains its own pattern would refill the text for
+// ever (once it is full at 255 characters the text stops changing). No
+// caller passes such a pair, but the loop must still end; no sound pair
+// comes anywhere near this many replacements in a 255-character text.
+constexpr std::size_t kMaxReplacements = 65536;
+
+}  // namespace
+
+Text& ReplaceAll(Text& s, std::string_view pattern, std::string_view replacement) {
+  // Pattern and replacement are texts themselves.
+  pattern = pattern.substr(0, Text::kMaxLength);
+  replacement = replacement.substr(0, Text::kMaxLength);
+  if (pattern.empty()) return s;
+
+  std::size_t at = FindCaseBlind(s.view(), pattern);
+  for (std::size_t done = 0; at != kNotFound && done < kMaxReplacements; ++done) {
+    std::string_view v = s.view();
+    Text out(v.substr(0, at));
+    out += replacement;
+    out += v.substr(at + pattern.size());
+    s = out;
+    // Every search restarts at the first character. The text in front of
+    // the replaced spot is unchanged and held no occurrence there (the
+    // search found the leftmost one), so only occurrences that reach into
+    // the changed part can be new: searching from the first position that
+    // overlaps it finds the same leftmost occurrence.
+    std::size_t from = at + 1 > pattern.size() ? at + 1 - pattern.size() : 0;
+    at = s.view().find(pattern, from);
+  }
+  return s;
+}
+
+Text TrimLeftChar(const Text& s, char c) {
+  // A text made only of c keeps one of them.
+  std::size_t i = 0;
+  while (i + 1 < s.size() && s[i] == c) ++i;
+  return Text(s.view().substr(i));
+}
+
+Text TrimRightChar(const Text& s, char c) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == c) --n;
+  return Text(s.view().substr(0, n));
+}
+
+Text& TrimBlanks(Text& s) {
+  s = TrimLeftChar(TrimRightChar(s, ' '), ' ');
+  return s;
+}
+
+Text RepeatChar(char c, std::size_t count) {
+  Text out;
+  if (count > Text::kMaxLength) count = Text::kMaxLength;
+  for (std::size_t i = 0; i < count; ++i) out += c;
+  return out;
+}
+
+Text WordAt(const Text& s, std::string_view delimiter, std::size_t n) {
+  // Each word found takes the word and the first character of the
+  // delimiter off the rest; a longer delimiter's other characters begin the
+  // next word.
+  std::string_view rest = s.view();
+  std::string_view word;
+  std::size_t i = 1;
+  while (i <= n) {
+    std::size_t k = delimiter.empty() ? kNotFound : rest.find(delimiter);
+    if (k == kNotFound) {
+      word = rest;
+      break;
+    }
+    word = rest.substr(0, k);
+    rest.remove_prefix(k + 1);
+    ++i;
+  }
+  if (i < n) return Text();
+  return Text(word);
+}
+
+namespace {
+
+constexpr std::size_t kMaxDirLength = 67;
+constexpr std::size_t kMaxNameLength = 8;
+constexpr std::size_t kMaxExtLength = 4;
+
+// The parts of path without the length limits: directory up to and
+// including the last "/", name up to the first "." after it, extension.
+struct RawParts {
+  std::string_view dir, name, ext;
+};
+
+RawParts SplitRaw(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  std::size_t name_start = slash == kNotFound ? 0 : slash + 1;
+  RawParts p;
+  p.dir = path.substr(0, name_start);
+  std::string_view rest = path.substr(name_start);
+  std::size_t dot = rest.find('.');
+  p.name = rest.substr(0, dot);
+  p.ext = dot == kNotFound ? std::string_view() : rest.substr(dot);
+  return p;
+}
+
+// The components of an absolute directory ("/a/b/" or "/a/b") in order.
+std::vector<std::string_view> Components(std::string_view dir) {
+  std::vector<std::string_view> parts;
+  std::size_t i = 0;
+  while (i < dir.size()) {
+    std::size_t j = dir.find('/', i);
+    if (j == kNotFound) j = dir.size();
+    if (j > i) parts.push_back(dir.substr(i, j - i));
+    i = j + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+PathParts SplitPath(std::string_view path) {
+  RawParts raw = SplitRaw(path);
+  PathParts p;
+  p.dir = std::string(raw.dir.substr(0, kMaxDirLength));
+  p.name = Text(raw.name.substr(0, kMaxNameLength));
+  p.ext = Text(raw.ext.substr(0, kMaxExtLength));
+  return p;
+}
+
+std::string ExpandPath(std::string_view path, std::string_view cwd) {
+  std::string full;
+  if (path.empty() || path.front() != '/') {
+    full = cwd;
+    if (full.empty() || full.back() != '/') full += '/';
+  }
+  full += path;
+
+  // Resolve "." and ".." component by component; ".." never climbs above
+  // the root. Empty components (doubled separators) are dropped.
+  std::vector<std::string_view> kept;
+  std::string_view view = full;
+  bool names_dir = true;  // the path ends in "/", ".", ".." or is empty
+  std::size_t i = 0;
+  while (i <= view.size()) {
+    std::size_t j = view.find('/', i);
+    if (j == kNotFound) j = view.size();
+    std::string_view part = view.substr(i, j - i);
+    bool is_last = j == view.size();
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (!part.empty() && part != ".") {
+      kept.push_back(part);
+    }
+    if (is_last) names_dir = part.empty() || part == "." || part == "..";
+    i = j + 1;
+  }
+
+  std::string out = "/";
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    out += kept[k];
+    if (k + 1 < kept.size() || names_dir) out += '/';
+  }
+  return out;
+}
+
+std::string RelativePath(std::string_view path, std::string_view cwd) {
+  // The working directory and every path derived from it are the host's
+  // own: no DOS length limit applies to them, and the file name parts come
+  // from the directory search, already within 8.3.
+  std::string expanded = ExpandPath(path, cwd);
+  RawParts raw = SplitRaw(expanded);
+  std::string_view d = raw.dir;  // "/" or "/A/B/"
+  std::string_view c = cwd;      // "/" or "/A/B"
+  while (c.size() > 1 && c.back() == '/') c.remove_suffix(1);
+  if (c.empty()) c = "/";
+
+  std::string rel;
+  if (c == "/") {
+    rel = d.substr(1);
+  } else if (d.size() > c.size() && d.substr(0, c.size()) == c && d[c.size()] == '/') {
+    rel = d.substr(c.size() + 1);
+  } else {
+    std::vector<std::string_view> cparts = Components(c);
+    std::vector<std::string_view> dparts = Components(d);
+    std::size_t common = 0;
+    while (common < cparts.size() && common < dparts.size() && cparts[common] == dparts[common]) ++common;
+    if (common == 0) {
+      rel = d;
+    } else {
+      for (std::size_t k = common; k < cparts.size(); ++k) rel += "../";
+      for (std::size_t k = common; k < dparts.size(); ++k) {
+        rel += dparts[k];
+        rel += '/';
+      }
+    }
+  }
+  rel += raw.name.substr(0, kMaxNameLength);
+  rel += raw.ext.substr(0, kMaxExtLength);
+  return rel;
+}
+
+Text FileNameOf(std::string_view path) {
+  PathParts p = SplitPath(path);
+  return p.name + p.ext;
+}

@@ -1,0 +1,87 @@
+#include "variables.h"
+
+#include <gtest/gtest.h>
+
+#include "text_ops.h"
+
+namespace {
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+TEST(VariablesTest, TranslatesNamesPrefixesAndWords) {
+  const Case cases[] = {
+      {"", ""},
+      {"x", "~1"},
+      {"X", "X"},
+      {"&x", "~1"},
+      {"s&x", "~1"},
+      {"&s&x", "~1"},
+      {"money", "\\100"},
+      {"money.", "money."},
+      {"&money", "\\100"},
+      {"You have &money gold.", "You have \\100 gold."},
+      {"lastx,lasty", "~1,~2"},
+      {"&timeleft", "Unknown"},
+      {"&timer", "^3r"},
+      {"s&armour", "$17"},
+      {"&armor", "$17"},
+      {"&realname", "*1"},
+      {"s&realname", "*1"},
+      {"realname", "*1"},
+      {"&", ""},
+      {"s&", ""},
+      {"hello", "hello"},
+      {"map", "^1"},
+      {"responce", "~5"},
+      {"sexmale", "#103"},
+      {"nwep", "#101"},
+      {"narm", "#102"},
+      {"s&narm", "#102"},
+      {"s&his horse", "$16 horse"},
+      {"&playernum", "~10"},
+      {"S&x", "S&x"},  // the prefix tests are exact
+      {"Money", "Money"},
+      // Names match inside longer words too.
+      {"blastx", "b~1"},
+      // Codes come first: "`v01" and plain dollars.
+      {"`v01", "\\101"},
+      {"$ &money", "$`G \\100"},
+      {"`e", "$19"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(TranslateVariables(c.input), c.expected);
+  }
+}
+
+TEST(VariablesTest, OnlyTheFirstOccurrenceOfANameIgnoresLetterCase) {
+  const Case cases[] = {
+      {"&MONEY", "\\100"},
+      {"&MONEY &MONEY", "\\100 &MONEY"},
+      {"&MONEY &money", "\\100 \\100"},
+      {"LASTX lastx LASTX", "~1 ~1 LASTX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(TranslateVariables(c.input), c.expected);
+  }
+}
+
+TEST(VariablesTest, ResultsAreCutTo255) {
+  // A full text of names shrinks name by name.
+  Text t;
+  while (t.size() + 6 <= 255) t += "&money";
+  Text expected;
+  for (std::size_t i = 0; i < t.size() / 6; ++i) expected += "\\100";
+  EXPECT_EQ(TranslateVariables(t), expected);
+
+  // The "`G" insertions push the name off the end.
+  Text grown = TranslateVariables(RepeatChar('$', 100) + "&money");
+  EXPECT_EQ(grown.size(), 255u);
+  EXPECT_EQ(SubText(grown, 253, 3), "$`G");
+}
+
+}  // namespace
