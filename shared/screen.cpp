@@ -1,0 +1,320 @@
+#include "screen.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "console.h"
+
+std::string AnsiAttribute(std::uint8_t attribute) {
+  // PC colours number blue 1, green 2, red 4; ANSI numbers red 1, green 2,
+  // blue 4. Colours 8 to 15 are the bright set.
+  auto ansi = [](int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); };
+  int fg = attribute & 0x0F;
+  int bg = (attribute >> 4) & 0x07;
+  std::string s = "\x1b[0;";
+  s += std::to_string(fg < 8 ? 30 + ansi(fg) : 90 + ansi(fg - 8));
+  s += ';';
+  s += std::to_string(40 + ansi(bg));
+  if (attribute & 0x80) s += ";5";
+  s += 'm';
+  return s;
+}
+
+namespace {
+
+// What a signal handler needs to put the terminal back; only
+// async-signal-safe calls touch it there.
+struct TerminalRestore {
+  int in_fd = -1;
+  int out_fd = -1;
+  termios saved{};
+  volatile sig_atomic_t raw = 0;
+  volatile sig_atomic_t coloured = 0;
+};
+TerminalRestore g_restore;
+
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+struct sigaction g_previous[sizeof kCaughtSignals / sizeof kCaughtSignals[0]];
+bool g_handlers_installed = false;
+
+void RestoreTerminal() {
+  if (g_restore.raw) {
+    tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.saved);
+    g_restore.raw = 0;
+  }
+  if (g_restore.coloured) {
+    // Back to the terminal's own colours for whatever runs next.
+    static const char reset[] = "\x1b[0m";
+    ssize_t ignored = write(g_restore.out_fd, reset, sizeof reset - 1);
+    (void)ignored;
+    g_restore.coloured = 0;
+  }
+}
+
+void RestoreAtExit() { RestoreTerminal(); }
+
+void OnSignal(int sig) {
+  RestoreTerminal();
+  // Die of the same signal, as the process would have without us.
+  for (std::size_t i = 0; i < sizeof kCaughtSignals / sizeof kCaughtSignals[0]; ++i) {
+    if (kCaughtSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
+  }
+  raise(sig);
+}
+
+void InstallRestoreHandlers() {
+  if (g_handlers_installed) return;
+  g_handlers_installed = true;
+  std::atexit(RestoreAtExit);
+  for (std::size_t i = 0; i < sizeof kCaughtSignals / sizeof kCaughtSignals[0]; ++i) {
+    struct sigaction act {};
+    act.sa_handler = OnSignal;
+    sigemptyset(&act.sa_mask);
+    sigaction(kCaughtSignals[i], &act, &g_previous[i]);
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (g_previous[i].sa_handler == SIG_IGN) sigaction(kCaughtSignals[i], &g_previous[i], nullptr);
+  }
+}
+
+class ConsoleScreen : public Screen {
+ public:
+  ConsoleScreen(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+    out_tty_ = isatty(out_fd) == 1;
+    in_tty_ = isatty(in_fd) == 1;
+    if (out_tty_) {
+      winsize ws{};
+      if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        width_ = ws.ws_col;
+        height_ = ws.ws_row;
+      }
+    } else {
+      width_ = 1 << 30;  // a log has no right margin and no bottom
+      height_ = 1 << 30;
+    }
+    if (in_tty_ || out_tty_) {
+      g_restore.in_fd = in_fd;
+      g_restore.out_fd = out_fd;
+      InstallRestoreHandlers();
+    }
+    if (in_tty_ && tcgetattr(in_fd, &g_restore.saved) == 0) {
+      // Keys one at a time, unechoed; Enter arrives as a carriage return.
+      // Ctrl-C still interrupts.
+      termios raw = g_restore.saved;
+      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      raw.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      if (tcsetattr(in_fd, TCSANOW, &raw) == 0) g_restore.raw = 1;
+    }
+  }
+
+  ~ConsoleScreen() override {
+    Flush();
+    RestoreTerminal();
+  }
+
+  void Write(std::string_view text) override {
+    ShowAttribute();
+    for (char c : text) {
+      // UTF-8 continuation bytes take no column of their own.
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) Track(c);
+    }
+    out_ += text;
+    Flush();
+  }
+
+  void WriteCp437(std::string_view text) override {
+    ShowAttribute();
+    for (char c : text) Track(c);
+    out_ += Cp437ToUtf8(text);
+    Flush();
+  }
+
+  void LineEnd() override {
+    Track('\n');
+    out_ += '\n';
+    Flush();
+  }
+
+  bool ShowsScreenControl() const override { return out_tty_; }
+
+  void ClearScreen() override {
+    if (!out_tty_) return;
+    ShowAttribute();  // the cleared screen takes the current background
+    out_ += "\x1b[2J\x1b[H";
+    cursor_ = CursorPos{};
+    pending_wrap_ = false;
+    Flush();
+  }
+
+  CursorPos Cursor() const override { return cursor_; }
+
+  void MoveCursor(CursorPos pos) override {
+    if (!out_tty_) return;
+    cursor_ = pos;
+    pending_wrap_ = false;
+    out_ += "\x1b[" + std::to_string(pos.y) + ';' + std::to_string(pos.x) + 'H';
+    Flush();
+  }
+
+  void ClearToEndOfLine() override {
+    if (!out_tty_) return;
+    ShowAttribute();
+    out_ += "\x1b[K";
+    Flush();
+  }
+
+  int ReadKey() override {
+    Flush();
+    unsigned char c = 0;
+    for (;;) {
+      ssize_t n = read(in_fd_, &c, 1);
+      if (n == 1) break;
+      if (n < 0 && errno == EINTR) continue;
+      return kEnterKey;  // end of input or a dead terminal: as Enter
+    }
+    // A line feed is the Enter key of a pipe or of a terminal that maps it.
+    if (c == '\r' || c == '\n') return kEnterKey;
+    return c;
+  }
+
+  bool KeyWaiting() override {
+    if (!in_tty_) return false;
+    pollfd p{in_fd_, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+  }
+
+ private:
+  void ShowAttribute() {
+    if (!out_tty_ || (shown_valid_ && shown_ == attribute_)) return;
+    out_ += AnsiAttribute(attribute_);
+    shown_ = attribute_;
+    shown_valid_ = true;
+    g_restore.coloured = 1;
+  }
+
+  // Follows the cursor as a terminal moves it: a character in the last
+  // column leaves the cursor there until the next character wraps it.
+  void Track(char ch) {
+    auto c = static_cast<unsigned char>(ch);
+    auto next_row = [this] {
+      if (cursor_.y < height_) ++cursor_.y;
+      cursor_.x = 1;
+      pending_wrap_ = false;
+    };
+    if (c == '\n') {
+      next_row();
+    } else if (c == '\r') {
+      cursor_.x = 1;
+      pending_wrap_ = false;
+    } else if (c == '\b') {
+      if (cursor_.x > 1) --cursor_.x;
+      pending_wrap_ = false;
+    } else if (c == '\t') {
+      cursor_.x = std::min(((cursor_.x - 1) / 8 + 1) * 8 + 1, width_);
+    } else if (c >= 32 && c != 127) {
+      if (pending_wrap_) next_row();
+      if (cursor_.x >= width_) pending_wrap_ = true;
+      else ++cursor_.x;
+    }
+  }
+
+  void Flush() {
+    std::size_t done = 0;
+    while (done < out_.size()) {
+      ssize_t n = write(out_fd_, out_.data() + done, out_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;  // a console that cannot take output loses it
+      done += static_cast<std::size_t>(n);
+    }
+    out_.clear();
+  }
+
+  int in_fd_;
+  int out_fd_;
+  bool in_tty_ = false;
+  bool out_tty_ = false;
+  int width_ = 80;
+  int height_ = 25;
+  CursorPos cursor_;
+  bool pending_wrap_ = false;
+  std::uint8_t shown_ = 0;
+  bool shown_valid_ = false;
+  std::string out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> OpenConsoleScreen(int in_fd, int out_fd) {
+  return std::make_unique<ConsoleScreen>(in_fd, out_fd);
+}
+
+void MemoryScreen::Put(std::string_view text) {
+  for (char c : text) {
+    if (c == '\n') {
+      LineEnd();
+      continue;
+    }
+    stream_ += c;
+    stream_attrs_ += static_cast<char>(attribute_);
+    if (rows_.size() < static_cast<std::size_t>(cursor_.y)) rows_.resize(static_cast<std::size_t>(cursor_.y));
+    std::string& row = rows_[static_cast<std::size_t>(cursor_.y - 1)];
+    auto at = static_cast<std::size_t>(cursor_.x - 1);
+    if (row.size() <= at) row.resize(at + 1, ' ');
+    row[at] = c;
+    ++cursor_.x;
+  }
+}
+
+void MemoryScreen::LineEnd() {
+  stream_ += '\n';
+  stream_attrs_ += static_cast<char>(attribute_);
+  if (rows_.size() < static_cast<std::size_t>(cursor_.y)) rows_.resize(static_cast<std::size_t>(cursor_.y));
+  ++cursor_.y;
+  cursor_.x = 1;
+}
+
+void MemoryScreen::ClearScreen() {
+  if (!control_) return;
+  rows_.clear();
+  cursor_ = CursorPos{};
+}
+
+void MemoryScreen::ClearToEndOfLine() {
+  if (!control_) return;
+  auto y = static_cast<std::size_t>(cursor_.y);
+  if (rows_.size() >= y && rows_[y - 1].size() >= static_cast<std::size_t>(cursor_.x)) {
+    rows_[y - 1].resize(static_cast<std::size_t>(cursor_.x - 1));
+  }
+}
+
+int MemoryScreen::ReadKey() {
+  ++keys_read;
+  if (keys.empty()) return kEnterKey;
+  int k = keys.front();
+  keys.pop_front();
+  return k;
+}
+
+bool MemoryScreen::KeyWaiting() {
+  ++key_checks;
+  return key_press_at > 0 && key_checks >= key_press_at;
+}
+
+std::string MemoryScreen::Shown() const {
+  std::string s;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    std::string_view row = rows_[i];
+    while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
+    if (i != 0) s += '\n';
+    s += row;
+  }
+  return s;
+}

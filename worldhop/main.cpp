@@ -1,0 +1,22 @@
+// worldhop: converts a BRAX2 world (WORLD.DAT, MAP.DAT) into a KELN world
+// (KWORLD.DAT, KMAP.DAT).
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "screen.h"
+#include "worldhop.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int code = 1;
+  try {
+    std::unique_ptr<Screen> screen = OpenConsoleScreen();
+    code = RunWorldhop(args, *screen);
+  } catch (const std::exception& e) {
+    ConsoleError(std::string("worldhop: ") + e.what());
+    code = 1;
+  }
+  return code;
+}

@@ -1,0 +1,37 @@
+// MAP.DAT screen by screen into KMAP.DAT, with the map index entries that
+// tie each written screen to its KELN screen number.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host_fs.h"
+#include "screen.h"
+#include "text.h"
+#include "worldhop_state.h"
+
+inline constexpr std::size_t kSourceMapSize = 11451;
+inline constexpr std::size_t kKelnScreenSize = 8043;
+inline constexpr std::size_t kHotSpotRecordSize = 23;
+inline constexpr std::size_t kMapIndexEntrySize = 7;
+
+// Converts one MAP.DAT record into the bytes written for it to KMAP.DAT:
+// the KelnScreen and its hot-spot records. out is reused between screens.
+void ConvertScreen(std::string_view record, std::string& out);
+
+// Prefix and label, the label shortened to fit the room that the script
+// converter leaves labels of a script with that prefix.
+Text FitLabel(const Text& prefix, const Text& label);
+
+// Reads maps record by record, writes every placed screen to kmap and fills
+// the counters and MapIndexList of state. Draws the progress line at the
+// cursor. A waiting key press ends the run (WorldhopExit 0) between two
+// records. A failed write to kmap throws FileError; a failed read of maps
+// ends the input and is noted in state.
+void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen);
+
+// Appends the entries to kworld; each entry that cannot be written is
+// reported on the screen. Returns the number of such entries.
+int WriteMapIndex(const std::vector<MapIndexEntry>& entries, ByteSink& kworld, Screen& screen);

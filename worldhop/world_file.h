@@ -1,0 +1,42 @@
+// The BRAX2 world file WORLD.DAT as read, and the KELN world record that
+// starts KWORLD.DAT.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host_fs.h"
+#include "text.h"
+
+inline constexpr std::size_t kSourceWorldSize = 6231;
+inline constexpr std::size_t kKelnWorldSize = 3226;
+inline constexpr int kMapPositions = 1600;  // BRAX2 map numbers 1 to 1,600
+
+// WORLD.DAT: the name and the two position tables, by BRAX2 map number.
+struct SourceWorld {
+  Text name;                                          // at most 60 characters
+  std::array<std::int16_t, kMapPositions> PositionMap{};  // MAP.DAT record shown at n
+  std::array<std::uint8_t, kMapPositions> PositionByte{};
+  std::int16_t PositionMapAt(int n) const { return PositionMap[static_cast<std::size_t>(n - 1)]; }
+  std::uint8_t PositionByteAt(int n) const { return PositionByte[static_cast<std::size_t>(n - 1)]; }
+};
+
+// Decodes the world record; bytes missing at the end count as zero.
+SourceWorld DecodeSourceWorld(std::string_view record);
+// Reads the first 6,231 bytes of source (fewer when it ends or fails
+// early) into record; returns false when a read failed.
+bool ReadSourceRecord(ByteSource& source, std::string& record);
+
+// The backtick colour codes of BRAX2 that KELN writes with letters.
+Text FixColourCodes(Text s);
+
+// The 3,226 bytes of the KELN world record.
+std::string BuildKelnWorld(const SourceWorld& world);
+// The world name that the record carries.
+Text KelnWorldName(const SourceWorld& world);
+
+// Reads up to n bytes, as many calls as it takes; returns how many.
+std::size_t ReadFully(ByteSource& source, char* buf, std::size_t n);

@@ -1,0 +1,29 @@
+// The worldhop program around its two conversions: banner, arguments and
+// input checks, the overwrite question, the output files and the report.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen.h"
+#include "worldhop_state.h"
+
+// A directory parameter in host form: "\" as "/", trailing separators
+// removed (never the first character), one "/" added.
+std::string TidyDirectory(std::string_view parameter);
+// SourceDir, TargetDir (not yet expanded) and ForceOverwrite from the
+// parameters.
+void ParseArguments(WorldhopState& state, const std::vector<std::string>& args);
+
+// The usage text and, when message is not empty, an empty line and the
+// message; ends the run with exit code 1.
+[[noreturn]] void ShowUsage(Screen& screen, std::string_view message);
+
+// Fills SourceDir, TargetDir and ForceOverwrite, checks the input files and
+// asks before an existing KELN world is overwritten; returns only when the
+// run may go on.
+void CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen);
+
+// The whole run; returns the exit code.
+int RunWorldhop(const std::vector<std::string>& args, Screen& screen);

@@ -1,0 +1,40 @@
+// The state of one worldhop run, handed by reference through its steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world_file.h"
+
+// One entry of the map index that follows the world record in KWORLD.DAT.
+struct MapIndexEntry {
+  std::uint16_t screen = 0;   // KELN screen number
+  std::uint32_t offset = 0;   // of the screen's record in KMAP.DAT
+  std::uint8_t flag = 0;      // 1 when the PositionByte of its place is 0
+};
+
+struct WorldhopState {
+  std::string SourceDir;  // empty, or the BRAX2 directory ending in "/"
+  std::string TargetDir;  // absolute, ending in "/"
+  bool ForceOverwrite = false;
+
+  SourceWorld World;
+  std::vector<MapIndexEntry> MapIndexList;
+  std::uint16_t ScreenCount = 0;   // screens written to KMAP.DAT
+  std::int32_t UnplacedMaps = 0;   // MAP.DAT records the world shows nowhere
+  std::uint64_t SourceSize = 0;    // bytes of WORLD.DAT and whole MAP.DAT records
+
+  // What the designer is told about damaged input.
+  std::size_t WorldBytesRead = 0;  // of the 6,231 of the world record
+  bool WorldReadFailed = false;
+  std::size_t PartialMapBytes = 0;  // of a partial record ending MAP.DAT
+  bool MapReadFailed = false;
+  std::uint32_t MapsRead = 0;       // whole records read from MAP.DAT
+};
+
+// Ends the run with an exit code, unwinding to the driver that closes the
+// files.
+struct WorldhopExit {
+  int code;
+};

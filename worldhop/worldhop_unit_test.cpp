@@ -1,0 +1,138 @@
+#include "worldhop.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "test_builders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace worldhop_test;
+
+TEST(TidyDirectory, OneClosingSeparatorInHostForm) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\\BRAX2\\\\", "/BRAX2/"}, {"b2", "b2/"},   {"b2/", "b2/"}, {"C:\\", "C:/"},
+      {"C:", "C:/"},              {"\\", "//"},    {"/", "//"},    {"a\\b", "a/b/"},
+      {"My World", "My World/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(TidyDirectory(c.in), c.out);
+  }
+}
+
+TEST(ParseArguments, SwitchAnywhereFirstDirectoryIsSourceLastIsTarget) {
+  const struct {
+    std::vector<std::string> args;
+    const char* source;
+    const char* target;
+    bool force;
+  } cases[] = {
+      {{}, "", "", false},
+      {{"b2"}, "b2/", "", false},
+      {{"/y", "b2", "keln"}, "b2/", "keln/", true},
+      {{"b2", "/Y"}, "b2/", "", true},
+      {{"b2", "k1", "k2"}, "b2/", "k2/", false},
+      {{"b2", "k1", "/y", "K2\\"}, "b2/", "K2/", true},
+      {{"\\y"}, "/y/", "", false},  // a directory, not the switch
+      {{"/yes"}, "/yes/", "", false},
+      {{"", "b2"}, "b2/", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    WorldhopState state;
+    state.SourceDir = "stale/";
+    ParseArguments(state, c.args);
+    EXPECT_EQ(state.SourceDir, c.source);
+    EXPECT_EQ(state.TargetDir, c.target);
+    EXPECT_EQ(state.ForceOverwrite, c.force);
+  }
+}
+
+// A BRAX2 world and an old KELN world in a scratch directory.
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "worldhop-unit-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir = templ;
+    Put("WORLD.DAT", WorldBuilder().Name("Testland").Show(1, 1).bytes());
+    Put("MAP.DAT", MapBuilder().Name("Home").bytes());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Get(const std::string& name) {
+    std::ifstream f(dir + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  std::string dir;
+};
+
+TEST_F(RunTest, OverwriteQuestionTakesOnlyYes) {
+  const struct {
+    int key;
+    const char* shown;
+    int exit_code;
+  } cases[] = {
+      {'y', "Y", 0}, {'Y', "Y", 0}, {'n', "N", 1}, {kEnterKey, "N", 1}, {'x', "X", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Put("KMAP.DAT", "old");  // one old file is enough to ask
+    fs::remove(dir + "/KWORLD.DAT");
+    MemoryScreen screen(false);
+    screen.keys = {c.key};
+    EXPECT_EQ(RunWorldhop({dir, dir}, screen), c.exit_code);
+    std::string question = "Overwrite world in " + dir + "/ [y/n]? " + c.shown + "\n";
+    std::size_t at = screen.stream().find(question);
+    ASSERT_NE(at, std::string::npos) << screen.stream();
+    std::string after = screen.stream().substr(at + question.size());
+    if (c.exit_code == 0) {
+      EXPECT_EQ(after.substr(0, 12), "\nProcessing ");
+      EXPECT_EQ(Get("KMAP.DAT").size(), 8043u);
+    } else {
+      EXPECT_EQ(after, "");  // nothing more is written
+      EXPECT_EQ(Get("KMAP.DAT"), "old");
+      EXPECT_FALSE(fs::exists(dir + "/KWORLD.DAT"));
+    }
+  }
+}
+
+TEST_F(RunTest, ForceSkipsTheQuestion) {
+  Put("KWORLD.DAT", "old");
+  MemoryScreen screen(false);
+  EXPECT_EQ(RunWorldhop({dir, "/y", dir}, screen), 0);
+  EXPECT_EQ(screen.keys_read, 0);
+  EXPECT_EQ(Get("KWORLD.DAT").size(), 3226u + 7);
+}
+
+TEST_F(RunTest, MissingTargetDirectoryCannotBeCreated) {
+  MemoryScreen screen(false);
+  EXPECT_EQ(RunWorldhop({dir, dir + "/none/deeper"}, screen), 1);
+  std::string tail = "\nCannot create " + dir + "/none/deeper/KWORLD.DAT\n";
+  EXPECT_EQ(screen.stream().substr(screen.stream().size() - tail.size()), tail);
+}
+
+TEST_F(RunTest, KeyPressStopEndsWithoutReport) {
+  Put("MAP.DAT", MapBuilder().Name("Home").bytes() + MapBuilder().Name("Next").bytes());
+  Put("WORLD.DAT", WorldBuilder().Show(1, 1).Show(2, 2).bytes());
+  MemoryScreen screen(true);
+  screen.key_press_at = 2;
+  EXPECT_EQ(RunWorldhop({dir, dir}, screen), 0);
+  EXPECT_EQ(Get("KMAP.DAT").size(), 8043u);
+  EXPECT_EQ(Get("KWORLD.DAT").size(), 3226u);
+  const std::string& s = screen.stream();
+  EXPECT_EQ(s.find("(ok)"), s.rfind("(ok)"));  // the map line stays open
+  EXPECT_EQ(screen.stream().find("successfully"), std::string::npos);
+}
+
+}  // namespace
