@@ -35,7 +35,7 @@ TEST(ScriptPass, HeaderCommentsAndStatements) {
 TEST(ScriptPass, LongLinesAreCutTo255) {
   std::string ref = "@#A\r\n" + std::string(300, 'x') + "\r\nsound\r\n";
   MemoryScript m(ref);
-  EXPECT_EQ(m.Convert(), "#A\r\n " + std::string(255, 'x') + "\r\n sound\r\n");
+  EXPECT_EQ(m.Convert(), "#A\r\n " + std::string(254, 'x') + "\r\n sound\r\n");
 }
 
 TEST(ScriptPass, OpenIfsAreClosedAtTheEnd) {
