@@ -62,9 +62,17 @@ Text TranslateCodes(Text s) {
     }
     s = out;
   }
-  // Every code begins with a backtick, which no letter case folds onto, and
-  // only a replaced code can bring one in: without a backtick no row applies.
-  if (std::memchr(s.data(), '`', s.size()) == nullptr) return s;
-  for (const auto& [code, replacement] : CodeTable) ReplaceAll(s, code, replacement);
+  // Every code begins with a backtick, which no letter case folds onto. A
+  // row can only apply where a backtick is followed by its second
+  // character in either case, so rows whose second character follows no
+  // backtick are passed over; the set is renewed after each row that ran,
+  // since a replacement can bring in or remove backticks.
+  std::bitset<256> followers = CharsAfter(s, '`');
+  if (followers.none()) return s;
+  for (const auto& [code, replacement] : CodeTable) {
+    if (!followers.test(static_cast<unsigned char>(UpCaseChar(code[1])))) continue;
+    ReplaceAll(s, code, replacement);
+    followers = CharsAfter(s, '`');
+  }
   return s;
 }

@@ -1,7 +1,9 @@
 #include "text_ops.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 Text FormatThousands(std::int32_t n) {
@@ -75,18 +77,57 @@ namespace {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
 
-// Leftmost occurrence of pattern in text at or after from, letters a to z
-// matching A to Z. Compares character by character, so no upper-cased copy
-// of either side is built.
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Leftmost occurrence of pattern in text, letters a to z matching A to Z.
+// Compares character by character, so no upper-cased copy of either side is
+// built. Candidates are found through the first character of the pattern
+// that is not a letter, which only matches itself (memchr); a pattern of
+// letters only is scanned with its first letter folded.
 std::size_t FindCaseBlind(std::string_view text, std::string_view pattern) {
   if (pattern.size() > text.size()) return kNotFound;
-  const char first = UpCaseChar(pattern[0]);
   const std::size_t last_start = text.size() - pattern.size();
-  for (std::size_t i = 0; i <= last_start; ++i) {
-    if (UpCaseChar(text[i]) != first) continue;
-    std::size_t j = 1;
-    while (j < pattern.size() && UpCaseChar(text[i + j]) == UpCaseChar(pattern[j])) ++j;
-    if (j == pattern.size()) return i;
+  auto matches_at = [&](std::size_t i) {
+    for (std::size_t j = 0; j < pattern.size(); ++j) {
+      if (UpCaseChar(text[i + j]) != UpCaseChar(pattern[j])) return false;
+    }
+    return true;
+  };
+
+  std::size_t anchor = 0;
+  while (anchor < pattern.size() && IsLetter(pattern[anchor])) ++anchor;
+  if (anchor < pattern.size()) {
+    const char* base = text.data() + anchor;
+    std::size_t i = 0;
+    while (i <= last_start) {
+      const void* hit = std::memchr(base + i, pattern[anchor], last_start - i + 1);
+      if (hit == nullptr) return kNotFound;
+      i = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+      if (matches_at(i)) return i;
+      ++i;
+    }
+    return kNotFound;
+  }
+
+  // Letters only: candidates are the next lower-case and the next
+  // upper-case form of the first letter, whichever comes first.
+  const char lower = LowCaseChar(pattern[0]);
+  const char upper = UpCaseChar(pattern[0]);
+  auto next = [&](char c, std::size_t from) {
+    if (from > last_start) return kNotFound;
+    const void* hit = std::memchr(text.data() + from, c, last_start - from + 1);
+    return hit == nullptr ? kNotFound : static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+  };
+  std::size_t at_lower = next(lower, 0);
+  std::size_t at_upper = next(upper, 0);
+  while (at_lower != kNotFound || at_upper != kNotFound) {
+    if (at_lower < at_upper) {
+      if (matches_at(at_lower)) return at_lower;
+      at_lower = next(lower, at_lower + 1);
+    } else {
+      if (matches_at(at_upper)) return at_upper;
+      at_upper = next(upper, at_upper + 1);
+    }
   }
   return kNotFound;
 }
@@ -99,26 +140,80 @@ constexpr std::size_t kMaxReplacements = 65536;
 
 }  // namespace
 
+std::bitset<256> CharsAfter(const Text& s, char c) {
+  std::bitset<256> set;
+  const char* p = s.data();
+  const char* end = s.data() + s.size();
+  while (p < end) {
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    if (hit == nullptr) break;
+    p = static_cast<const char*>(hit) + 1;
+    if (p < end) set.set(static_cast<unsigned char>(UpCaseChar(*p)));
+  }
+  return set;
+}
+
+namespace {
+
+// Leftmost exact occurrence of pattern in text at or after from.
+std::size_t FindExact(std::string_view text, std::string_view pattern, std::size_t from) {
+  if (pattern.size() > text.size()) return kNotFound;
+  const std::size_t last_start = text.size() - pattern.size();
+  while (from <= last_start) {
+    const void* hit = std::memchr(text.data() + from, pattern[0], last_start - from + 1);
+    if (hit == nullptr) return kNotFound;
+    from = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+    if (std::memcmp(text.data() + from + 1, pattern.data() + 1, pattern.size() - 1) == 0) return from;
+    ++from;
+  }
+  return kNotFound;
+}
+
+// Puts replacement in place of the count characters of s at the 0-based
+// position at, in the text's own buffer, keeping the first 255 characters.
+void ReplaceAt(Text& s, std::size_t at, std::size_t count, std::string_view replacement) {
+  static constexpr char kRoom[Text::kMaxLength] = {};
+  const std::size_t len = s.size();
+  const std::size_t new_len = std::min(Text::kMaxLength, len - count + replacement.size());
+  if (new_len > len) s += std::string_view(kRoom, new_len - len);
+  char* buf = &s[0];
+  const std::size_t keep_replacement = std::min(replacement.size(), new_len - at);
+  const std::size_t keep_tail = new_len - at - keep_replacement;
+  std::memmove(buf + at + keep_replacement, buf + at + count, keep_tail);
+  if (keep_replacement != 0) std::memcpy(buf + at, replacement.data(), keep_replacement);
+  s.Truncate(new_len);
+}
+
+// True when piece lies inside the characters of s (a caller handing a
+// view of the text it changes).
+bool Overlaps(std::string_view piece, const Text& s) {
+  std::less_equal<const char*> le;
+  return !piece.empty() && le(s.data(), piece.data()) && le(piece.data(), s.data() + Text::kMaxLength);
+}
+
+}  // namespace
+
 Text& ReplaceAll(Text& s, std::string_view pattern, std::string_view replacement) {
   // Pattern and replacement are texts themselves.
   pattern = pattern.substr(0, Text::kMaxLength);
   replacement = replacement.substr(0, Text::kMaxLength);
   if (pattern.empty()) return s;
+  // The text is changed in place: a pattern or replacement that views it
+  // is copied first.
+  Text pattern_copy, replacement_copy;
+  if (Overlaps(pattern, s)) pattern = (pattern_copy = Text(pattern)).view();
+  if (Overlaps(replacement, s)) replacement = (replacement_copy = Text(replacement)).view();
 
   std::size_t at = FindCaseBlind(s.view(), pattern);
   for (std::size_t done = 0; at != kNotFound && done < kMaxReplacements; ++done) {
-    std::string_view v = s.view();
-    Text out(v.substr(0, at));
-    out += replacement;
-    out += v.substr(at + pattern.size());
-    s = out;
+    ReplaceAt(s, at, pattern.size(), replacement);
     // Every search restarts at the first character. The text in front of
     // the replaced spot is unchanged and held no occurrence there (the
     // search found the leftmost one), so only occurrences that reach into
     // the changed part can be new: searching from the first position that
     // overlaps it finds the same leftmost occurrence.
     std::size_t from = at + 1 > pattern.size() ? at + 1 - pattern.size() : 0;
-    at = s.view().find(pattern, from);
+    at = FindExact(s.view(), pattern, from);
   }
   return s;
 }

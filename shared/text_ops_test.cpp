@@ -124,6 +124,15 @@ TEST(TextOpsTest, ReplaceAllCutsTo255AfterEachReplacement) {
   EXPECT_EQ(u, RepeatChar('-', 254) + "B");
 }
 
+TEST(TextOpsTest, ReplaceAllTakesPatternAndReplacementFromTheTextItself) {
+  Text t("aXa");
+  ReplaceAll(t, t.view().substr(0, 1), "");
+  EXPECT_EQ(t, "X");
+  Text u("AB-b");
+  ReplaceAll(u, "-", u.view().substr(0, 2));
+  EXPECT_EQ(u, "ABABb");
+}
+
 TEST(TextOpsTest, ReplaceAllEndsEvenWhenTheReplacementHoldsThePattern) {
   // No caller passes such a pair; the text fills to 255 and then stops
   // changing, which must not hang.

@@ -1,6 +1,6 @@
 #include "variables.h"
 
-#include <cstring>
+#include <bitset>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -31,6 +31,9 @@ static_assert(std::size(NameTable) == 19);
 // and no replacement brings in.
 constexpr std::size_t kFirstAmpersandRow = 2;
 
+// The character after the "&" of a name.
+constexpr char AfterAmpersand(std::string_view name) { return name[name.find('&') + 1]; }
+
 // BRAX2 words that stand alone as the whole text, compared in exact case.
 constexpr std::pair<std::string_view, std::string_view> WordTable[] = {
     {"x"sv, "~1"sv},
@@ -58,18 +61,43 @@ constexpr std::pair<std::string_view, std::string_view> WordTable[] = {
 };
 static_assert(std::size(WordTable) == 22);
 
+constexpr std::size_t kShortestWord = 1;   // "x"
+constexpr std::size_t kLongestWord = 13;   // "totalaccounts"
+
+// True when s holds "last" in any letter case. "c | 0x20" is the lower case
+// of a letter and differs from every letter for the other characters.
+bool HoldsLast(const Text& s) {
+  auto folded = [&](std::size_t i) { return static_cast<char>(s[i] | 0x20); };
+  for (std::size_t i = 0; i + 4 <= s.size(); ++i) {
+    if (folded(i) == 'l' && folded(i + 1) == 'a' && folded(i + 2) == 's' && folded(i + 3) == 't') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Text TranslateVariables(Text s) {
   s = TranslateCodes(s);
 
-  bool has_ampersand = std::memchr(s.data(), '&', s.size()) != nullptr;
-  std::size_t rows = has_ampersand ? std::size(NameTable) : kFirstAmpersandRow;
-  for (std::size_t i = 0; i < rows; ++i) ReplaceAll(s, NameTable[i].first, NameTable[i].second);
+  // "lastx" and "lasty" need a "last" in some letter case; the "~1" that
+  // replaces the first cannot help form the second.
+  if (HoldsLast(s)) {
+    for (std::size_t i = 0; i < kFirstAmpersandRow; ++i) ReplaceAll(s, NameTable[i].first, NameTable[i].second);
+  }
+  // The other rows only where an "&" is followed by their next character
+  // in either case; the set is renewed after each row that ran.
+  std::bitset<256> after = CharsAfter(s, '&');
+  for (std::size_t i = kFirstAmpersandRow; i < std::size(NameTable) && after.any(); ++i) {
+    const auto& [name, replacement] = NameTable[i];
+    if (!after.test(static_cast<unsigned char>(UpCaseChar(AfterAmpersand(name))))) continue;
+    ReplaceAll(s, name, replacement);
+    after = CharsAfter(s, '&');
+  }
 
   if (s.First() == '&') DeleteText(s, 1, 1);
   if (BeginsWith(s, "s&")) DeleteText(s, 1, 2);
 
+  if (s.size() < kShortestWord || s.size() > kLongestWord) return s;
   for (const auto& [word, reference] : WordTable) {
     if (s == word) {
       s = Text(reference);
