@@ -1,0 +1,222 @@
+// worldhop end to end: BRAX2 worlds built field by field in a scratch
+// directory, the tool run with its output piped, console and files compared.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../worldhop/test_builders.h"
+#include "e2e_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace worldhop_test;
+
+const std::string kBanner =
+    "\n"
+    "WORLDHOP.EXE  --  Version 1. Made for the BRAX2 to KELN migration kit.\n"
+    "Converts Brax2 worlds to +KELN+ format.\n"
+    "\n";
+
+const std::string kUsage =
+    "Usage : WORLDHOP.EXE [B2_world_path] [New_KELN_world_path] [/Y]\n"
+    "\n"
+    "          [B2_world_path]    Location of WORLD.DAT and MAP.DAT (in B2 format)\n"
+    "    [New_KELN_world_path]    Where to create the Keln output world.\n"
+    "                     [/Y]    Forces overwriting of old Keln world.\n"
+    "\n"
+    "    Examples:  WORLDHOP.EXE\n"
+    "               WORLDHOP.EXE \\BRAX2\n";
+
+class WorldhopRun : public ::testing::Test {
+ protected:
+  // The working directory as the tool names it.
+  std::string Here() const { return fs::canonical(dir.path()).string() + "/"; }
+  void Brax2World(const std::string& sub, const std::string& world, const std::string& maps) {
+    if (!sub.empty()) fs::create_directories(dir / sub);
+    std::string prefix = sub.empty() ? "" : sub + "/";
+    WriteFile(dir / (prefix + "WORLD.DAT"), world);
+    WriteFile(dir / (prefix + "MAP.DAT"), maps);
+  }
+  RunResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunTool("worldhop", args, dir.path(), input);
+  }
+  TempDir dir;
+};
+
+// Three maps: the first shown at 1600, the second nowhere, the third at 5.
+std::string ThreeMaps() {
+  MapBuilder first, unused, third;
+  first.Name("`0Gate`%").Spot(1, {81, 10, 5, 3, -1, "", ""}).Spot(2, {0, 80, 20, 0, 0, "sleep", "Inn.REF"});
+  unused.Name("Unused");
+  third.Name("Well").Spot(1, {0, 1, 1, 0, 0, "drink", "WELL"});
+  return first.bytes() + unused.bytes() + third.bytes();
+}
+
+TEST_F(WorldhopRun, ConvertsAWorldAndReportsUnusedMaps) {
+  fs::create_directories(dir / "b2");
+  WriteFile(dir / "b2/world.dat", WorldBuilder().Name("`0Green`% Vale").Show(1600, 1, 3).Show(5, 3, 0).Show(6, 3, 0).bytes());
+  WriteFile(dir / "b2/Map.Dat", ThreeMaps());
+  RunResult r = Run({"b2\\"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, kBanner +
+                       "Processing b2/WORLD.DAT .. (ok)\n"
+                       "Processing b2/MAP.DAT .... (ok)\n"
+                       "\n"
+                       "Brax2 world successfully converted to +KELN+ format.\n"
+                       "\n"
+                       "World Name    : `AGreen`F Vale\n"
+                       "Files created : " + Here() + "KWORLD.DAT and " + Here() + "KMAP.DAT\n"
+                       "File Size     : 19,395 bytes (47.8% of B2 world)\n"
+                       "Total Screens : 2 screens\n"
+                       "\n"
+                       "(nb.) b2/MAP.DAT contains 1 maps that aren't used,\n"
+                       "resulting in 11,451 bytes of wasted space!!\n");
+
+  std::string kmap = ReadFile(dir / "KMAP.DAT");
+  ASSERT_EQ(kmap.size(), 8043u + 46 + 8043 + 23);
+  EXPECT_EQ(Field(kmap, 0), "`AGate`F");
+  EXPECT_EQ(Field(kmap, 8043 + 2), "GN 5121, 3, -1");
+  EXPECT_EQ(Field(kmap, 8043 + 23 + 2), "KSX *3Inn#sleep");
+  EXPECT_EQ(Field(kmap, 8089), "Well");
+  EXPECT_EQ(Field(kmap, 8089 + 8043 + 2), "KSX *3WELL#drink");
+
+  std::string kworld = ReadFile(dir / "KWORLD.DAT");
+  ASSERT_EQ(kworld.size(), 3226u + 14);
+  EXPECT_EQ(Field(kworld, 0), "`AGreen`F Vale");
+  const struct {
+    unsigned screen;
+    unsigned long offset;
+    unsigned flag;
+  } index[] = {{9520, 0, 0}, {4885, 8089, 1}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    std::size_t at = 3226 + 7 * i;
+    EXPECT_EQ(Word(kworld, at), index[i].screen);
+    EXPECT_EQ(Long(kworld, at + 2), index[i].offset);
+    EXPECT_EQ(Byte(kworld, at + 6), index[i].flag);
+  }
+}
+
+TEST_F(WorldhopRun, EmptyMapFileGivesTheBareWorldRecord) {
+  Brax2World("", WorldBuilder().Name("Void").bytes(), "");
+  RunResult r = Run({});
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string tail =
+      "File Size     : 3,226 bytes (51.8% of B2 world)\n"
+      "Total Screens : 0 screens\n";
+  ASSERT_GE(r.out.size(), tail.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+  EXPECT_NE(r.out.find("Processing WORLD.DAT .. (ok)\nProcessing MAP.DAT .... (ok)\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "KWORLD.DAT").size(), 3226u);
+  EXPECT_EQ(ReadFile(dir / "KMAP.DAT"), "");
+}
+
+TEST_F(WorldhopRun, MissingInputsShowTheUsage) {
+  const struct {
+    std::vector<std::string> args;
+    bool world, maps;
+    std::string message;
+  } cases[] = {
+      {{}, false, false, "WORLD.DAT not found!"},
+      {{"/y"}, false, true, "WORLD.DAT not found!"},
+      {{"b2\\\\"}, true, false, "b2/MAP.DAT not found!"},
+      {{"b2", "keln", "/Y"}, false, false, "b2/WORLD.DAT not found!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir d;
+    fs::create_directories(d / "b2");
+    std::string prefix = c.args.empty() || c.args[0] == "/y" ? "" : "b2/";
+    if (c.world) WriteFile(d / (prefix + "WORLD.DAT"), "");
+    if (c.maps) WriteFile(d / (prefix + "MAP.DAT"), "");
+    RunResult r = RunTool("worldhop", c.args, d.path());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, kBanner + kUsage + "\n" + c.message + "\n");
+    EXPECT_FALSE(PathExists(d / "KWORLD.DAT"));
+    EXPECT_FALSE(PathExists(d / "KMAP.DAT"));
+  }
+}
+
+TEST_F(WorldhopRun, OverwriteQuestionFromAPipe) {
+  Brax2World("b2", WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
+  fs::create_directories(dir / "keln");
+  const struct {
+    std::string input;
+    const char* answer;
+    int exit_code;
+  } cases[] = {
+      {"y", "Y", 0}, {"n", "N", 1}, {"", "N", 1}, {"\n", "N", 1}, {"\r", "N", 1}, {"Yes\n", "Y", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer + std::to_string(c.exit_code));
+    WriteFile(dir / "keln/kworld.dat", "old");  // either old file is asked about
+    fs::remove(dir / "keln/KMAP.DAT");
+    RunResult r = Run({"b2", "keln"}, c.input);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    std::string question = "Overwrite world in " + Here() + "keln/ [y/n]? " + c.answer + "\n";
+    EXPECT_EQ(r.out.substr(kBanner.size(), question.size()), question);
+    if (c.exit_code == 1) {
+      EXPECT_EQ(r.out, kBanner + question);
+      EXPECT_EQ(ReadFile(dir / "keln/kworld.dat"), "old");
+      EXPECT_FALSE(PathExists(dir / "keln/KMAP.DAT"));
+    } else {
+      EXPECT_EQ(r.out.substr(kBanner.size() + question.size(), 12), "\nProcessing ");
+      // The old entry is replaced, never joined by an upper-case twin.
+      EXPECT_EQ(ReadFile(dir / "keln/kworld.dat").size(), 3226u + 7);
+      EXPECT_FALSE(PathExists(dir / "keln/KWORLD.DAT"));
+    }
+  }
+}
+
+TEST_F(WorldhopRun, OutputsThatCannotBeCreated) {
+  Brax2World("", WorldBuilder().bytes(), "");
+  RunResult r = Run({".", "missing/deeper"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, kBanner + kUsage + "\nCannot create " + Here() + "missing/deeper/KWORLD.DAT\n");
+
+  // KMAP.DAT blocked by a directory: the empty KWORLD.DAT stays.
+  fs::create_directories(dir / "keln/KMAP.DAT");
+  r = Run({".", "keln"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, kBanner + kUsage + "\nCannot create " + Here() + "keln/KMAP.DAT\n");
+  EXPECT_EQ(ReadFile(dir / "keln/KWORLD.DAT"), "");
+}
+
+TEST_F(WorldhopRun, FailedWritesEndWithCodeOne) {
+  if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Brax2World("", WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
+  for (const char* name : {"KMAP.DAT", "KWORLD.DAT"}) {
+    SCOPED_TRACE(name);
+    TempDir keln;
+    fs::create_symlink("/dev/full", keln / name);
+    RunResult r = Run({".", keln.path(), "/Y"});
+    EXPECT_EQ(r.exit_code, 1);
+    std::string line = "\nError writing " + fs::canonical(keln.path()).string() + "/" + name + "!\n";
+    ASSERT_GE(r.out.size(), line.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line);
+    EXPECT_EQ(r.out.find("successfully"), std::string::npos);
+    EXPECT_NE(r.err, "");  // the host's reason
+  }
+}
+
+TEST_F(WorldhopRun, ShortInputsAreConvertedAndNamed) {
+  std::string world = WorldBuilder().Name("Cut").Show(1, 1).bytes().substr(0, 1000);
+  Brax2World("b2", world, MapBuilder().Name("One").bytes() + std::string(500, 'x'));
+  RunResult r = Run({"b2"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("Processing b2/WORLD.DAT .. (ok)\n"
+                       "(nb.) b2/WORLD.DAT is short: 1,000 of 6,231 bytes, the rest read as zero.\n"
+                       "Processing b2/MAP.DAT .... (ok)\n"
+                       "(nb.) b2/MAP.DAT is short: its last map holds 500 of 11,451 bytes and was left out.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Total Screens : 1 screens\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), 8043u);
+}
+
+}  // namespace
