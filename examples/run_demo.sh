@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Converts the sample BRAX2 world with the three tools, the way a designer
+# would: generate the world into a scratch folder, copy the scripts beside
+# it, then run quillon, worldhop and itemdump there and show what they say.
+#
+#   run_demo.sh [--check] BUILD_DIR OUT_DIR
+#
+# BUILD_DIR is a configured and built tree (its bin/ holds the tools, its
+# examples/ the generator). The world goes to OUT_DIR/brax2, the KELN world
+# to OUT_DIR/keln. Running it again starts from a fresh copy of the world
+# and overwrites the KELN world (worldhop /Y). With --check the console
+# output is kept quiet and the results are checked instead (the test).
+set -euo pipefail
+
+check=no
+if [[ ${1:-} == --check ]]; then
+  check=yes
+  shift
+fi
+if [[ $# -ne 2 ]]; then
+  echo "Usage: run_demo.sh [--check] BUILD_DIR OUT_DIR" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$(cd "$1/bin" && pwd)
+make_world=$(cd "$1/examples" && pwd)/make_world
+out=$2
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+say() { [[ $check == yes ]] || printf '%s\n' "$@"; }
+# Runs a tool in a folder; shows (or logs) its console output, and returns
+# its exit code without stopping the script.
+run() {
+  local dir=$1
+  shift
+  say "" "\$ cd $dir && $*" ""
+  local rc=0
+  if [[ $check == yes ]]; then
+    (cd "$dir" && "$@" </dev/null >"$log" 2>&1) || rc=$?
+  else
+    # Piped, so worldhop writes plain lines rather than clearing the screen.
+    (cd "$dir" && "$@" </dev/null 2>&1 | cat) || rc=$?
+  fi
+  return $rc
+}
+fail() {
+  echo "sample world check failed: $*" >&2
+  [[ -s $log ]] && sed 's/^/  | /' "$log" >&2
+  exit 1
+}
+
+rm -rf "$out/brax2"
+mkdir -p "$out/brax2" "$out/keln"
+say "==> Building the sample world of Hollowmere from examples/brax2"
+if [[ $check == yes ]]; then
+  "$make_world" "$here/brax2/WORLD.TXT" "$here/brax2/ITEMS.TXT" "$out/brax2" >"$log" ||
+    fail "make_world"
+else
+  "$make_world" "$here/brax2/WORLD.TXT" "$here/brax2/ITEMS.TXT" "$out/brax2"
+fi
+cp "$here"/brax2/*.REF "$out/brax2/"
+
+say "" "==> quillon: the REF scripts become KSC scripts"
+run "$out/brax2" "$bin/quillon" '*.*' || fail "quillon ended with exit code $?"
+if [[ $check == yes ]]; then
+  grep -q "Conversion OK. Created 12 KSX files." "$log" || fail "quillon summary"
+  for ref in "$here"/brax2/*.REF; do
+    name=$(basename "$ref" .REF)
+    [[ -s $out/brax2/$name.KSC ]] || fail "no $name.KSC"
+  done
+fi
+
+say "" "==> worldhop: WORLD.DAT and MAP.DAT become a KELN world in $out/keln"
+run "$out" "$bin/worldhop" brax2 keln /Y || fail "worldhop ended with exit code $?"
+if [[ $check == yes ]]; then
+  grep -q "^Total Screens : 8 screens" "$log" || fail "screen count"
+  grep -q "^(nb.) brax2/MAP.DAT contains 1 maps that aren't used,$" "$log" || fail "unused maps"
+  grep -q "^resulting in 11,451 bytes of wasted space!!$" "$log" || fail "wasted space"
+  # 8 screens with 25 hot spots between them; one index entry per screen.
+  [[ $(stat -c %s "$out/keln/KMAP.DAT") -eq $((8 * 8043 + 25 * 23)) ]] || fail "KMAP.DAT size"
+  [[ $(stat -c %s "$out/keln/KWORLD.DAT") -eq $((3226 + 8 * 7)) ]] || fail "KWORLD.DAT size"
+fi
+
+say "" "==> itemdump: ITEMS.DAT becomes the text list B2ITEMS.TXT"
+run "$out/brax2" "$bin/itemdump" || fail "itemdump ended with exit code $?"
+if [[ $check == yes ]]; then
+  grep -q "done\." "$log" || fail "itemdump message"
+  [[ $(tr -cd '\n' <"$out/brax2/B2ITEMS.TXT" | wc -c) -eq 1386 ]] || fail "B2ITEMS.TXT lines"
+  exit 0
+fi
+
+say "" "==> The results"
+say "  KSC scripts:     $out/brax2/*.KSC (beside the REF scripts they came from)"
+say "  KELN world:      $out/keln/KWORLD.DAT and $out/keln/KMAP.DAT"
+say "  Item list:       $out/brax2/B2ITEMS.TXT"
+say "  BRAX2 world:     $out/brax2/WORLD.DAT, MAP.DAT, ITEMS.DAT (made by make_world)"
+say "" "For instance, the start of $out/brax2/INN.KSC:" ""
+head -n 24 "$out/brax2/INN.KSC" | tr -d '\r' | sed 's/^/    /'
+say "" "Scripts and world sources: examples/brax2/. Manual: QUILLON.DOC, man ./docs/quillon.1"
