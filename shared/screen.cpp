@@ -35,8 +35,11 @@ struct TerminalRestore {
   int in_fd = -1;
   int out_fd = -1;
   termios saved{};
+  termios raw_mode{};
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t coloured = 0;
+  volatile sig_atomic_t raw_on_resume = 0;
+  volatile sig_atomic_t colour_lost = 0;  // the terminal's colours were reset
 };
 TerminalRestore g_restore;
 
@@ -55,6 +58,7 @@ void RestoreTerminal() {
     ssize_t ignored = write(g_restore.out_fd, reset, sizeof reset - 1);
     (void)ignored;
     g_restore.coloured = 0;
+    g_restore.colour_lost = 1;
   }
 }
 
@@ -69,10 +73,68 @@ void OnSignal(int sig) {
   raise(sig);
 }
 
+// False only for a job in the background of its controlling terminal; a
+// terminal that is not the controlling one counts as in the foreground.
+bool InForeground(int fd) {
+  pid_t group = tcgetpgrp(fd);
+  return group == -1 || group == getpgrp();
+}
+
+// Ctrl-Z: the shell gets the terminal as it was, and the raw mode comes
+// back when the job goes on in the foreground.
+void ResumeRaw() {
+  if (g_restore.raw_on_resume && InForeground(g_restore.in_fd)) {
+    if (tcsetattr(g_restore.in_fd, TCSANOW, &g_restore.raw_mode) == 0) g_restore.raw = 1;
+    g_restore.raw_on_resume = 0;
+  }
+}
+
+void OnStop(int) {
+  int saved_errno = errno;
+  if (g_restore.raw) g_restore.raw_on_resume = 1;
+  RestoreTerminal();
+  struct sigaction act {};
+  sigemptyset(&act.sa_mask);
+  act.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &act, nullptr);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // Stops here; returns when continued, or at once where the system
+  // discards the stop (an orphaned process group).
+  raise(SIGTSTP);
+  act.sa_handler = OnStop;
+  sigaction(SIGTSTP, &act, nullptr);
+  ResumeRaw();
+  errno = saved_errno;
+}
+
+// Continued in the background the job keeps the shell's mode; the "fg"
+// that brings it forward sends another SIGCONT.
+void OnContinue(int) {
+  int saved_errno = errno;
+  ResumeRaw();
+  errno = saved_errno;
+}
+
+void InstallStopHandlers() {
+  struct sigaction previous {};
+  sigaction(SIGTSTP, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return;  // no job control here
+  struct sigaction act {};
+  sigemptyset(&act.sa_mask);
+  act.sa_handler = OnContinue;
+  sigaction(SIGCONT, &act, nullptr);
+  act.sa_handler = OnStop;
+  sigaction(SIGTSTP, &act, nullptr);
+}
+
 void InstallRestoreHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
   std::atexit(RestoreAtExit);
+  InstallStopHandlers();
   for (std::size_t i = 0; i < sizeof kCaughtSignals / sizeof kCaughtSignals[0]; ++i) {
     struct sigaction act {};
     act.sa_handler = OnSignal;
@@ -103,7 +165,9 @@ class ConsoleScreen : public Screen {
       g_restore.out_fd = out_fd;
       InstallRestoreHandlers();
     }
-    if (in_tty_ && tcgetattr(in_fd, &g_restore.saved) == 0) {
+    // A job in the background leaves the terminal's mode alone (changing
+    // it would stop the job) and sees no key presses.
+    if (in_tty_ && InForeground(in_fd) && tcgetattr(in_fd, &g_restore.saved) == 0) {
       // Keys one at a time, unechoed; Enter arrives as a carriage return.
       // Ctrl-C still interrupts.
       termios raw = g_restore.saved;
@@ -111,7 +175,11 @@ class ConsoleScreen : public Screen {
       raw.c_iflag &= static_cast<tcflag_t>(~ICRNL);
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
-      if (tcsetattr(in_fd, TCSANOW, &raw) == 0) g_restore.raw = 1;
+      g_restore.raw_mode = raw;
+      if (tcsetattr(in_fd, TCSANOW, &raw) == 0) {
+        g_restore.raw = 1;
+        keys_raw_ = true;
+      }
     }
   }
 
@@ -186,14 +254,19 @@ class ConsoleScreen : public Screen {
   }
 
   bool KeyWaiting() override {
-    if (!in_tty_) return false;
+    if (!keys_raw_) return false;
     pollfd p{in_fd_, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
   }
 
  private:
   void ShowAttribute() {
-    if (!out_tty_ || (shown_valid_ && shown_ == attribute_)) return;
+    if (!out_tty_) return;
+    if (g_restore.colour_lost) {
+      g_restore.colour_lost = 0;
+      shown_valid_ = false;
+    }
+    if (shown_valid_ && shown_ == attribute_) return;
     out_ += AnsiAttribute(attribute_);
     shown_ = attribute_;
     shown_valid_ = true;
@@ -241,6 +314,7 @@ class ConsoleScreen : public Screen {
   int out_fd_;
   bool in_tty_ = false;
   bool out_tty_ = false;
+  bool keys_raw_ = false;
   int width_ = 80;
   int height_ = 25;
   CursorPos cursor_;

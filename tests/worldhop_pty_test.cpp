@@ -26,7 +26,10 @@ using namespace worldhop_test;
 // worldhop running with a terminal for its standard input and output.
 class PtyRun {
  public:
-  PtyRun(const std::vector<std::string>& args, const std::string& cwd) {
+  // With job_control, the tool runs as a job in its own process group
+  // under a small stand-in for a shell, which reports "[stopped]" when the
+  // job stops and continues it once a file "go" appears.
+  PtyRun(const std::vector<std::string>& args, const std::string& cwd, bool job_control = false) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
@@ -37,6 +40,7 @@ class PtyRun {
       std::vector<char*> argv{const_cast<char*>(exe.c_str())};
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
+      if (job_control) RunAsJob(argv);
       execv(exe.c_str(), argv.data());
       _exit(127);
     }
@@ -97,6 +101,27 @@ class PtyRun {
       ms = 0;
     }
   }
+  [[noreturn]] static void RunAsJob(std::vector<char*>& argv) {
+    signal(SIGTTOU, SIG_IGN);
+    pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(0, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    setpgid(job, job);
+    int status = 0;
+    while (waitpid(job, &status, WUNTRACED) == job && WIFSTOPPED(status)) {
+      ssize_t ignored = write(1, "[stopped]", 9);
+      (void)ignored;
+      while (access("go", F_OK) != 0) usleep(10000);
+      kill(job, SIGCONT);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+
   pid_t pid_ = -1;
   int master_ = -1;
   int probe_ = -1;
@@ -183,6 +208,41 @@ TEST(WorldhopPty, SignalsPutTheTerminalBack) {
     EXPECT_TRUE(Cooked(run.Mode()));
     EXPECT_EQ(ReadFile(dir / "KWORLD.DAT"), "old");
   }
+}
+
+TEST(WorldhopPty, CtrlZGivesTheShellItsModeAndTheJobGetsRawBack) {
+  TempDir dir;
+  Brax2World(dir, {"One"});
+  WriteFile(dir / "KWORLD.DAT", "old");
+  PtyRun run({}, dir.path(), true);
+  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  EXPECT_FALSE(Cooked(run.Mode()));
+  run.Send("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(run.ReadUntil("[stopped]")) << run.out;
+  EXPECT_TRUE(Cooked(run.Mode()));
+  WriteFile(dir / "go", "");
+  for (int i = 0; i < 200 && Cooked(run.Mode()); ++i) usleep(10000);
+  EXPECT_FALSE(Cooked(run.Mode()));
+  run.Send("y");
+  EXPECT_EQ(run.Wait(), 0);
+  EXPECT_TRUE(Cooked(run.Mode()));
+  EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), 8043u);
+}
+
+TEST(WorldhopPty, StopSignalGivesTheModeBackAndResumesRaw) {
+  TempDir dir;
+  Brax2World(dir, {"One"});
+  WriteFile(dir / "KWORLD.DAT", "old");
+  PtyRun run({}, dir.path());
+  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  // Without a job-control shell the stop itself is discarded; the tool
+  // must go on raw, taking single keys.
+  run.Signal(SIGTSTP);
+  usleep(100000);
+  EXPECT_FALSE(Cooked(run.Mode()));
+  run.Send("y");
+  EXPECT_EQ(run.Wait(), 0);
+  EXPECT_TRUE(Cooked(run.Mode()));
 }
 
 }  // namespace
