@@ -13,6 +13,18 @@ constexpr std::string_view kClearScreenCode = "`c";
 
 Text OrNil(const Text& t) { return t.empty() ? Text("nil") : t; }
 
+// Hands each line of a block to take, up to the line that starts the next
+// statement, and returns that line (empty when the input ended first).
+template <typename Take>
+Text ForEachBlockLine(ScriptState& s, Take take) {
+  while (!ScriptAtEnd(s)) {
+    Text line = ReadScriptLine(s);
+    if (EndsBlock(line)) return line;
+    take(line);
+  }
+  return Text();
+}
+
 }  // namespace
 
 bool EndsBlock(const Text& line) { return TrimLeftChar(line, ' ').First() == '@'; }
@@ -79,38 +91,22 @@ void TranslateTextBlock(ScriptState& s, Statement& st) {
     WriteDirectLine(s);
   }
   WriteStatement(s, "TEXT");
-  Text next;
-  while (!ScriptAtEnd(s)) {
-    Text line = ReadScriptLine(s);
-    if (EndsBlock(line)) {
-      next = line;
-      break;
-    }
-    WriteDirectLine(s, TranslateVariables(line));
-  }
+  s.LookaheadLine = ForEachBlockLine(s, [&](const Text& line) { WriteDirectLine(s, TranslateVariables(line)); });
   WriteStatement(s, "ENDTEXT");
   if (st.LowerLine == "@show scroll") WriteStatement(s, "KEY");
   st.text.Clear();
-  s.LookaheadLine = next;
 }
 
 void TranslateFileBlock(ScriptState& s, Statement& st) {
   const char c = UpCaseChar(st.W[1].First());  // 'R' or 'W'
   WriteStatement(s, Text("OPEN") + c + " \"*3" + TranslateVariables(st.W[2]) + "\"");
-  Text next;
-  while (!ScriptAtEnd(s)) {
-    Text line = ReadScriptLine(s);
-    if (EndsBlock(line)) {
-      next = line;
-      break;
-    }
+  s.LookaheadLine = ForEachBlockLine(s, [&](Text line) {
     line = OrNil(TranslateVariables(ReplaceLineCodes(line)));
     if (c == 'R') TrimBlanks(line);
     WriteStatement(s, Text(std::string_view(&c, 1)) + "LF \"" + QuoteText(line) + "\"");
-  }
+  });
   WriteStatement(s, Text("CLOSE") + c);
   st.text.Clear();
-  s.LookaheadLine = next;
 }
 
 void TranslateStatusBar(ScriptState& s, Statement& st) {
