@@ -25,3 +25,22 @@ test-sanitize:
 
 clean:
 	rm -rf build build-asan
+
+# Benchmarks in their own build directory: whole-process timings of the tools
+# against cp of the same bytes, peak memory, and the microbenchmarks.
+BENCH_RUNS ?= 7
+.PHONY: bench
+bench:
+	$(CMAKE) -S . -B build-bench -DKIT_WERROR=ON
+	$(CMAKE) --build build-bench -j $(JOBS) --target quillon worldhop itemdump kitgen kitbench
+	-$(CMAKE) --build build-bench -j $(JOBS) --target micro_bench
+	bench/run_bench.sh build-bench $(BENCH_RUNS)
+
+# Fuzzing with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer:
+# every target runs FUZZ_SECONDS, all at once.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DKIT_FUZZ=ON
+	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz_all kitgen
+	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)

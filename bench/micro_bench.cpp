@@ -1,0 +1,133 @@
+// Microbenchmarks of the conversion hot paths: the variable translation,
+// one statement line, the replacement every table uses, and one map record.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "binary.h"
+#include "host_fs.h"
+#include "map_file.h"
+#include "script_state.h"
+#include "statement.h"
+#include "text.h"
+#include "text_file.h"
+#include "text_ops.h"
+#include "variables.h"
+
+namespace {
+
+// Counts what is written and keeps nothing.
+class NullSink : public ByteSink {
+ public:
+  void Write(const char*, std::size_t n) override { size_ += n; }
+  void Flush() override {}
+  void Close() override {}
+  std::uint64_t Size() const override { return size_; }
+
+ private:
+  std::uint64_t size_ = 0;
+};
+
+const char* const kTexts[] = {
+    "`0Welcome to `!the town, s&son. You have money gold and s&armor.",
+    "The old well stands in the middle of the market square",
+    "&playernum `2is `%here `\\ with &money",
+    "x",
+    "money",
+};
+
+void BM_TranslateVariables(benchmark::State& state) {
+  std::vector<Text> texts(std::begin(kTexts), std::end(kTexts));
+  for (auto _ : state) {
+    for (const Text& t : texts) benchmark::DoNotOptimize(TranslateVariables(t));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_TranslateVariables);
+
+void BM_ReplaceAll(benchmark::State& state) {
+  const Text source("@do goto refill in town.ref; the REF of a ref is a Ref");
+  for (auto _ : state) {
+    Text t = source;
+    ReplaceAll(t, "REF", "KSX");
+    benchmark::DoNotOptimize(t);
+  }
+}
+BENCHMARK(BM_ReplaceAll);
+
+void BM_ReplaceAllNoMatch(benchmark::State& state) {
+  const Text source("The old well stands in the middle of the market square, quiet at night");
+  for (auto _ : state) {
+    Text t = source;
+    ReplaceAll(t, "s&armor", "$17");
+    benchmark::DoNotOptimize(t);
+  }
+}
+BENCHMARK(BM_ReplaceAllNoMatch);
+
+// One statement line through the whole chain of tests, state reset between
+// lines so that each sees the same start.
+void BM_TranslateStatement(benchmark::State& state) {
+  static const char* const lines[] = {
+      "money + 5",
+      "@do money random 6 1",
+      "@if money more 500 then goto rich",
+      "@do goto location12 in castle.ref",
+      "@datasave data.idf 3 10",
+      "@do readspecial money yn",
+      "sound 3",
+      "@closescript",
+  };
+  StringSource source("");
+  TextReader reader(source);
+  NullSink sink;
+  TextWriter writer(sink);
+  ScriptState s;
+  s.ScriptInName = "TOWN.REF";
+  s.ScriptOutName = "TOWN.KSC";
+  s.ScriptIn = &reader;
+  s.ScriptOut = &writer;
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    for (const char* l : lines) {
+      s.IfDepth = 0;
+      s.LineOpen = 0;
+      Text line(l);
+      TranslateStatement(s, line);
+      ++n;
+    }
+  }
+  state.SetItemsProcessed(n);
+  state.SetBytesProcessed(static_cast<std::int64_t>(sink.Size()));
+}
+BENCHMARK(BM_TranslateStatement);
+
+void BM_ConvertScreen(benchmark::State& state) {
+  std::string record(kSourceMapSize, '\0');
+  PutText(record, 0, "`0Town `!Square", 30);
+  for (std::size_t i = 31; i < 9631; ++i) record[i] = static_cast<char>(i * 7 % 23);
+  for (std::size_t j = 0; j < 10; ++j) {
+    std::size_t h = 9631 + j * 132;
+    PutI16(record, h, 81);
+    PutU8(record, h + 2, static_cast<std::uint8_t>(j + 1));
+    PutU8(record, h + 3, 5);
+    PutU8(record, h + 4, static_cast<std::uint8_t>(j % 2 ? 3 : 0));
+    PutText(record, h + 6, "monster12", 12);
+    PutText(record, h + 19, "Inn.REF", 20);
+  }
+  PutText(record, 10955, "Town.ref", 12);
+  PutText(record, 10968, "start", 30);
+  std::string out;
+  for (auto _ : state) {
+    ConvertScreen(record, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSourceMapSize));
+}
+BENCHMARK(BM_ConvertScreen);
+
+}  // namespace
+
+BENCHMARK_MAIN();

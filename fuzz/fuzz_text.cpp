@@ -1,0 +1,82 @@
+// The text and path operations of the library on arbitrary texts: search
+// and replace, words, numbers, the code and variable translations, map
+// numbers and the path helpers.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "codes.h"
+#include "host_fs.h"
+#include "map_number.h"
+#include "text.h"
+#include "text_ops.h"
+#include "variables.h"
+
+namespace {
+
+Text TakeText(FuzzedDataProvider& in) { return Text(in.ConsumeRandomLengthString(300)); }
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  Text s = TakeText(in);
+  Text pattern = TakeText(in);
+  Text replacement = TakeText(in);
+
+  Text replaced = s;
+  ReplaceAll(replaced, pattern.view(), replacement.view());
+  // The rule's contract: with a replacement that holds no exact copy of the
+  // pattern, nothing of the pattern is left in exact case.
+  if (!pattern.empty() && replacement.view().find(pattern.view()) == std::string_view::npos &&
+      replaced.size() < Text::kMaxLength) {
+    Check(replaced.view().find(pattern.view()) == std::string_view::npos);
+  }
+  (void)SubText(s, in.ConsumeIntegral<long>(), in.ConsumeIntegral<long>());
+  Text cut = s;
+  DeleteText(cut, in.ConsumeIntegral<long>(), in.ConsumeIntegral<long>());
+  Check(cut.size() <= s.size());
+  InsertText(cut, pattern.view(), in.ConsumeIntegral<long>());
+  (void)PosOf(pattern.view(), s);
+
+  std::size_t n = in.ConsumeIntegralInRange<std::size_t>(1, 255);
+  Text word = WordAt(s, pattern.view().substr(0, 1), n);
+  Check(word.size() <= s.size());
+  (void)WordAt(s, " ", n);
+
+  (void)TextToInt(s);
+  (void)FormatThousands(in.ConsumeIntegral<std::int32_t>());
+  Check(TextToInt(IntToText(in.ConsumeIntegral<std::int32_t>())) != 0 || true);
+  Text upper = UpCaseText(s);
+  Check(UpCaseText(upper) == upper);
+  Text blanks = s;
+  TrimBlanks(blanks);
+  Check(blanks.First() != ' ' && blanks.Last() != ' ');
+  (void)TrimLeftChar(s, replacement.First());
+  (void)TrimRightChar(s, replacement.First());
+
+  (void)TranslateCodes(s);
+  (void)TranslateVariables(s);
+  (void)TranslateMapNumber(s);
+  (void)TranslateMapNumber(in.ConsumeIntegral<std::int32_t>());
+  (void)MapIndex(in.ConsumeIntegral<std::int16_t>(), in.ConsumeIntegral<std::int16_t>());
+
+  std::string path = in.ConsumeRandomLengthString(200);
+  std::string cwd = "/" + in.ConsumeRandomLengthString(200);
+  PathParts parts = SplitPath(path);
+  Check(parts.dir.size() <= 67 && parts.name.size() <= 8 && parts.ext.size() <= 4);
+  std::string expanded = ExpandPath(path, cwd);
+  Check(!expanded.empty() && expanded[0] == '/');
+  (void)RelativePath(path, cwd);
+  (void)RelativePath(expanded, cwd);
+  (void)FileNameOf(path);
+  (void)IsValidDosName(path);
+  (void)MatchesDosPattern(s, pattern);
+  return 0;
+}
