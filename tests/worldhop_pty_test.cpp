@@ -194,6 +194,18 @@ TEST(WorldhopPty, OverwriteQuestionReadsOneUnechoedKey) {
   }
 }
 
+TEST(WorldhopPty, EnterTypedAfterTheAnswerDoesNotStopTheConversion) {
+  TempDir dir;
+  Brax2World(dir, {"One", "Two"});
+  WriteFile(dir / "KMAP.DAT", "old");
+  PtyRun run({}, dir.path());
+  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  run.Send("y\r");
+  EXPECT_EQ(run.Wait(), 0);
+  EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), 2 * 8043u);
+  EXPECT_NE(run.out.find("Total Screens : 2 screens"), std::string::npos) << run.out;
+}
+
 TEST(WorldhopPty, SignalsPutTheTerminalBack) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);

@@ -86,6 +86,9 @@ void AskOverwrite(const WorldhopState& state, Screen& screen) {
   screen.WriteCp437(std::string(1, answer));
   screen.LineEnd();
   if (answer != 'Y') throw WorldhopExit{1};
+  // Keys typed ahead with the answer (an Enter after the "y") are not meant
+  // to stop the conversion that follows.
+  while (screen.KeyWaiting()) screen.ReadKey();
   screen.WriteLine();
 }
 
