@@ -44,3 +44,21 @@ fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DKIT_FUZZ=ON
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz_all kitgen
 	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# The designer's side: the sample world converted end to end, installation
+# (PREFIX and DESTDIR as usual) and the Debian package.
+PREFIX ?= /usr/local
+DESTDIR ?=
+CPACK ?= cpack
+
+.PHONY: demo install package
+
+demo: build
+	examples/run_demo.sh build build/demo
+
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
+
+package: build
+	cd build && $(CPACK) -G DEB
+	@echo "Package: $$(ls build/*.deb)"

@@ -1,0 +1,45 @@
+# Installing the kit and its Debian package: the three tools, their man
+# pages, and the QUILLON.DOC manual with the README.
+include(GNUInstallDirs)
+
+install(TARGETS quillon worldhop itemdump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/quillon.1 ${PROJECT_SOURCE_DIR}/docs/worldhop.1
+              ${PROJECT_SOURCE_DIR}/docs/itemdump.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# CMAKE_INSTALL_DOCDIR is share/doc/brax2keln.
+install(FILES ${PROJECT_SOURCE_DIR}/QUILLON.DOC ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brax2keln)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "BRAX2 to KELN migration kit")
+set(CPACK_PACKAGE_CONTACT "BRAX2 to KELN kit maintainers <brax2keln@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tools that move BRAX2 game worlds to the KELN engine")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tools that move BRAX2 game worlds to the KELN engine\n\
+quillon converts BRAX2 REF scripts into KELN KSC script sources, worldhop\n\
+converts a BRAX2 world (WORLD.DAT, MAP.DAT) into a KELN world (KWORLD.DAT,\n\
+KMAP.DAT) and reports on it, and itemdump writes the BRAX2 item file\n\
+ITEMS.DAT as the text list B2ITEMS.TXT. All files are read and written in\n\
+their DOS formats, byte for byte.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES TRUE)
+# The C and C++ runtime libraries the tools link, as dpkg-shlibdeps finds
+# them; without it, the versions of the Debian release the kit is built on.
+find_program(KIT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(KIT_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1 (>= 3.0)")
+endif()
+include(CPack)
+
+# Installs into a scratch DESTDIR (and, where dpkg-deb is at hand, unpacks
+# the Debian package) and runs the installed tools.
+add_test(NAME install_check
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/install_check.sh
+                 ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND})
