@@ -618,6 +618,33 @@ TEST(FaultsWorldhop, SignalAtTheQuestionKeepsTheOldWorld) {
   }
 }
 
+TEST(FaultsAll, ReadOnlyDirectoriesRefuseTheOutputs) {
+  // Root writes anywhere, so this only shows under an ordinary user.
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: permissions are not enforced";
+  TempDir dir;
+  WriteFile(dir / "A.REF", "@#A\r\nsound 3\r\n");
+  WriteFile(dir / "ITEMS.DAT", Noise(20196, 21));
+  MakeBrax2World(dir / "b2", 2);
+  fs::create_directories(dir / "keln");
+  auto before = Snapshot(dir.path());
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir / "keln", fs::perms::owner_read | fs::perms::owner_exec);
+
+  RunResult q = RunTool("quillon", {"a"}, dir.path());
+  EXPECT_EQ(q.exit_code, 5);
+  EXPECT_NE(q.out.find(kDot + " Converting A.REFRuntime error 005 at A.KSC.\n"), std::string::npos) << q.out;
+  RunResult w = RunTool("worldhop", {"b2", "keln"}, dir.path());
+  EXPECT_EQ(w.exit_code, 1);
+  EXPECT_NE(w.out.find("\nCannot create " + Canonical(dir / "keln") + "/KWORLD.DAT\n"), std::string::npos) << w.out;
+  RunResult i = RunTool("itemdump", {}, dir.path());
+  EXPECT_EQ(i.exit_code, 1);
+  EXPECT_NE(i.out.find("B2ITEMS.TXT could not be written, aborting.\n"), std::string::npos) << i.out;
+
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  fs::permissions(dir / "keln", fs::perms::owner_all);
+  EXPECT_EQ(Snapshot(dir.path()), before);
+}
+
 // ------------------------------------------------------------ itemdump
 
 TEST(FaultsItemdump, BrokenItemFilesAndOutputsInTheWay) {
