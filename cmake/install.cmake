@@ -16,9 +16,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "BRAX2 to KELN migration kit")
 set(CPACK_PACKAGE_CONTACT "BRAX2 to KELN kit maintainers <brax2keln@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tools that move BRAX2 game worlds to the KELN engine")
+# CPack puts the summary in front as the package's one-line synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Tools that move BRAX2 game worlds to the KELN engine\n\
-quillon converts BRAX2 REF scripts into KELN KSC script sources, worldhop\n\
+    "quillon converts BRAX2 REF scripts into KELN KSC script sources, worldhop\n\
 converts a BRAX2 world (WORLD.DAT, MAP.DAT) into a KELN world (KWORLD.DAT,\n\
 KMAP.DAT) and reports on it, and itemdump writes the BRAX2 item file\n\
 ITEMS.DAT as the text list B2ITEMS.TXT. All files are read and written in\n\
