@@ -60,7 +60,9 @@ void TranslateIf(ScriptState& s, Statement& st) {
   Text* W = st.W;
   // The words as the line gave them decide between a block and a one-line
   // IF, so an operand emptied below cannot hide a closing "then do".
-  const Statement written = st;
+  int last = 1;
+  while (last < Statement::kWords && !W[last + 1].empty()) ++last;
+  const bool block = IsBlockOpener(W[last]);
 
   if (PosOf("length", st.LowerLine) != 0) {
     WriteStatement(s, "STRLEN " + TranslateVariables(W[5]));
@@ -97,9 +99,7 @@ void TranslateIf(ScriptState& s, Statement& st) {
 
   st.text = BuildCondition(s, st);
 
-  int last = 1;
-  while (last < Statement::kWords && !written.W[last + 1].empty()) ++last;
-  s.LineOpen = IsBlockOpener(written.W[last]) ? 0 : 1;
+  s.LineOpen = block ? 0 : 1;
   st.OpensIf = true;
 }
 

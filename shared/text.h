@@ -16,6 +16,15 @@ class Text {
   Text() = default;
   Text(std::string_view s) { Assign(s); }  // NOLINT: texts convert freely
   Text(const char* s) { Assign(std::string_view(s)); }  // NOLINT
+  // Copies move only the characters in use, not the whole buffer.
+  Text(const Text& other) : len_(other.len_) { std::memcpy(buf_, other.buf_, len_); }
+  Text& operator=(const Text& other) {
+    if (this != &other) {
+      len_ = other.len_;
+      std::memcpy(buf_, other.buf_, len_);
+    }
+    return *this;
+  }
 
   std::size_t size() const { return len_; }
   bool empty() const { return len_ == 0; }
