@@ -29,12 +29,13 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 say() { [[ $check == yes ]] || printf '%s\n' "$@"; }
-# Runs a tool in a folder; shows (or logs) its console output, and returns
-# its exit code without stopping the script.
+# Runs a tool in a folder; shows the command as a designer would type it
+# there, shows (or logs) the tool's console output, and returns its exit
+# code without stopping the script.
 run() {
-  local dir=$1
-  shift
-  say "" "\$ cd $dir && $*" ""
+  local dir=$1 shown=$2
+  shift 2
+  say "" "\$ cd $dir && $(realpath --relative-to="$dir" "$bin")/$shown" ""
   local rc=0
   if [[ $check == yes ]]; then
     (cd "$dir" && "$@" </dev/null >"$log" 2>&1) || rc=$?
@@ -62,7 +63,7 @@ fi
 cp "$here"/brax2/*.REF "$out/brax2/"
 
 say "" "==> quillon: the REF scripts become KSC scripts"
-run "$out/brax2" "$bin/quillon" '*.*' || fail "quillon ended with exit code $?"
+run "$out/brax2" "quillon '*.*'" "$bin/quillon" '*.*' || fail "quillon ended with exit code $?"
 if [[ $check == yes ]]; then
   grep -q "Conversion OK. Created 12 KSX files." "$log" || fail "quillon summary"
   for ref in "$here"/brax2/*.REF; do
@@ -72,7 +73,7 @@ if [[ $check == yes ]]; then
 fi
 
 say "" "==> worldhop: WORLD.DAT and MAP.DAT become a KELN world in $out/keln"
-run "$out" "$bin/worldhop" brax2 keln /Y || fail "worldhop ended with exit code $?"
+run "$out" "worldhop brax2 keln /Y" "$bin/worldhop" brax2 keln /Y || fail "worldhop ended with exit code $?"
 if [[ $check == yes ]]; then
   grep -q "^Total Screens : 8 screens" "$log" || fail "screen count"
   grep -q "^(nb.) brax2/MAP.DAT contains 1 maps that aren't used,$" "$log" || fail "unused maps"
@@ -83,7 +84,7 @@ if [[ $check == yes ]]; then
 fi
 
 say "" "==> itemdump: ITEMS.DAT becomes the text list B2ITEMS.TXT"
-run "$out/brax2" "$bin/itemdump" || fail "itemdump ended with exit code $?"
+run "$out/brax2" "itemdump" "$bin/itemdump" || fail "itemdump ended with exit code $?"
 if [[ $check == yes ]]; then
   grep -q "done\." "$log" || fail "itemdump message"
   [[ $(tr -cd '\n' <"$out/brax2/B2ITEMS.TXT" | wc -c) -eq 1386 ]] || fail "B2ITEMS.TXT lines"
@@ -96,5 +97,7 @@ say "  KELN world:      $out/keln/KWORLD.DAT and $out/keln/KMAP.DAT"
 say "  Item list:       $out/brax2/B2ITEMS.TXT"
 say "  BRAX2 world:     $out/brax2/WORLD.DAT, MAP.DAT, ITEMS.DAT (made by make_world)"
 say "" "For instance, the start of $out/brax2/INN.KSC:" ""
-head -n 24 "$out/brax2/INN.KSC" | tr -d '\r' | sed 's/^/    /'
+# KSC scripts are code page 437; the console wants UTF-8.
+to_console() { if command -v iconv >/dev/null; then iconv -f CP437 -t UTF-8; else cat; fi; }
+head -n 24 "$out/brax2/INN.KSC" | tr -d '\r' | to_console | sed 's/^/    /'
 say "" "Scripts and world sources: examples/brax2/. Manual: QUILLON.DOC, man ./docs/quillon.1"
