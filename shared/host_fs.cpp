@@ -376,7 +376,18 @@ std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
 int DosErrorForOpen(int err, std::string_view path) {
   switch (err) {
     case ENOENT: {
-      std::string dir = SplitLast(path).first;
+      // A link that leads nowhere: what is missing lies on the link's way.
+      std::string target(path);
+      for (int hops = 0; hops < 8; ++hops) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+        ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0) break;
+        link.resize(static_cast<std::size_t>(n));
+        target = link.front() == '/' ? link : SplitLast(target).first + link;
+      }
+      std::string dir = SplitLast(target).first;
       return dir.empty() || DirectoryExists(dir) ? 2 : 3;
     }
     case ENOTDIR:
