@@ -55,6 +55,18 @@ Text OutputNameFor(Text name) {
   return name;
 }
 
+// Where a runtime error happened: the file it concerns, else the program.
+std::string ErrorLocation(const FileError& e) {
+  Text name = FileNameOf(e.path);
+  return name.empty() || name == "." ? std::string("QUILLON") : name.str();
+}
+
+int ReportRuntimeError(const FileError& e) {
+  ConsoleWriteLine("Runtime error " + ErrorNumber(e.code) + " at " + ErrorLocation(e) + ".");
+  ConsoleError("quillon: " + e.path + ": " + e.what());
+  return e.code;
+}
+
 }  // namespace
 
 InputPatternParts ParseInputPattern(std::string parameter) {
@@ -90,8 +102,14 @@ int RunQuillon(const std::vector<std::string>& params) {
   ReplaceAll(pattern.InputPattern, ".*", ".REF");
   ReplaceAll(pattern.InputPattern, ".KSC", ".REF");
 
-  std::vector<FoundFile> found = FindFiles(pattern.InputDir, pattern.InputPattern);
-  const std::string cwd = CurrentDir();
+  std::vector<FoundFile> found;
+  std::string cwd;
+  try {
+    found = FindFiles(pattern.InputDir, pattern.InputPattern);
+    cwd = CurrentDir();
+  } catch (const FileError& e) {
+    return ReportRuntimeError(e);
+  }
   std::uint32_t file_count = 0;
 
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -106,9 +124,7 @@ int RunQuillon(const std::vector<std::string>& params) {
     try {
       ConvertScript(s);
     } catch (const FileError& e) {
-      ConsoleWriteLine("Runtime error " + ErrorNumber(e.code) + " at " + FileNameOf(e.path).str() + ".");
-      ConsoleError("quillon: " + e.path + ": " + e.what());
-      return e.code;
+      return ReportRuntimeError(e);
     }
     ++file_count;
     Text size_text = SizeTextOf(file.size);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "e2e_util.h"
@@ -146,4 +148,13 @@ TEST(Quillon, FailedWriteReportsError101) {
   EXPECT_EQ(r.exit_code, 101);
   EXPECT_EQ(r.out, kBanner + kDot + " Converting TOWN.REFRuntime error 101 at TOWN.KSC.\n");
   EXPECT_EQ(ReadFile(dir / "TOWN.REF"), kScript);
+}
+
+TEST(Quillon, RemovedWorkingDirectoryIsARuntimeError) {
+  TempDir dir;
+  std::string cmd = "cd '" + dir.path() + "' && mkdir gone && cd gone && rmdir ../gone && '" + ToolPath("quillon") +
+                    "' '*.*' >../out.txt 2>/dev/null; echo $? >../rc.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(ReadFile(dir / "rc.txt"), "3\n");
+  EXPECT_EQ(ReadFile(dir / "out.txt"), kBanner + "Runtime error 003 at QUILLON.\n");
 }
