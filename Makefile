@@ -43,6 +43,7 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DKIT_FUZZ=ON
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz_all kitgen
+	-$(CMAKE) --build build-fuzz -j $(JOBS) --target make_world
 	fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 # The designer's side: the sample world converted end to end, installation

@@ -489,7 +489,7 @@ int main(int argc, char** argv) {
     std::string world = ReadBytes(a[1]);
     std::string maps = ReadBytes(a[2]);
     if (world.size() > kWorldSize) world.resize(kWorldSize);
-    if (maps.size() > 4 * kMapSize) maps.resize(4 * kMapSize);
+    if (maps.size() > 3 * kMapSize) maps.resize(3 * kMapSize);
     WriteBytes(a[3], WorldSeed(world, maps));
     return 0;
   }

@@ -8,11 +8,21 @@
 #include <string>
 
 #include "codes.h"
+#include "driver.h"
 #include "host_fs.h"
+#include "jump.h"
+#include "map_file.h"
 #include "map_number.h"
+#include "screen.h"
+#include "script_state.h"
 #include "text.h"
+#include "text_file.h"
 #include "text_ops.h"
 #include "variables.h"
+#include "world_file.h"
+#include "worldhop.h"
+#include "write_coloured.h"
+#include "writer.h"
 
 namespace {
 
@@ -78,5 +88,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)FileNameOf(path);
   (void)IsValidDosName(path);
   (void)MatchesDosPattern(s, pattern);
+
+  // The command-line helpers of the tools.
+  InputPatternParts typed = ParseInputPattern(path);
+  Check(typed.InputPattern.size() <= 12);
+  std::string tidy = TidyDirectory(path);
+  Check(!tidy.empty() && tidy.back() == '/');
+
+  // The label and colour helpers of worldhop, and its coloured writer.
+  Text fitted = FitLabel(pattern, s);
+  Check(fitted.size() <= Text::kMaxLength);
+  Check(FixColourCodes(s).size() == s.size());
+  MemoryScreen screen(in.ConsumeBool());
+  WriteColoured(screen, s);
+
+  // The jump builder with any remembered range: a computed target writes
+  // one line per value, never more than 256.
+  StringSource none("");
+  TextReader reader(none);
+  StringSink sink;
+  TextWriter writer(sink);
+  ScriptState state;
+  state.ScriptInName = path;
+  state.ScriptIn = &reader;
+  state.ScriptOut = &writer;
+  state.TrimLabels = in.ConsumeBool();
+  state.NoIndent = in.ConsumeBool();
+  state.IfDepth = in.ConsumeIntegral<std::uint16_t>();
+  state.JumpVariable = replacement;
+  state.JumpRangeLow = in.ConsumeIntegral<std::int32_t>();
+  state.JumpRangeHigh = in.ConsumeIntegral<std::int32_t>();
+  (void)BuildJump(state, pattern, s);
+  Check(sink.data().size() <= 257u * 258u);
+  (void)QuoteText(s);
+  (void)DropLeadingZero(s);
+  Text lowered = s;
+  LowerCaseText(lowered);
+  (void)IndentText(state, s);
   return 0;
 }

@@ -13,7 +13,13 @@ out=$build/fuzz
 targets="script world items text"
 
 "$build/bench/kitgen" seeds "$out/seeds" || exit 1
-sample=$root/examples/brax2
+# The sample world: its binary files are made from the readable sources.
+sample=$out/sample
+if [ -x "$build/examples/make_world" ]; then
+  mkdir -p "$sample"
+  "$build/examples/make_world" "$root/examples/brax2/WORLD.TXT" "$root/examples/brax2/ITEMS.TXT" "$sample" > /dev/null || exit 1
+  cp "$root"/examples/brax2/*.REF "$sample/" 2>/dev/null
+fi
 if [ -f "$sample/WORLD.DAT" ] && [ -f "$sample/MAP.DAT" ]; then
   "$build/bench/kitgen" worldseed "$sample/WORLD.DAT" "$sample/MAP.DAT" "$out/seeds/world/sample" || exit 1
 fi
