@@ -32,7 +32,9 @@ declare -A max_len=([script]=16384 [world]=50000 [items]=21000 [text]=2048)
 pids=()
 for t in $targets; do
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t" "$src/regressions/$t"
-  "$out/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$t]}" \
+  dict=()
+  [ -f "$src/dicts/$t.dict" ] && dict=(-dict="$src/dicts/$t.dict")
+  "$out/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$t]}" "${dict[@]}" \
     -print_final_stats=1 -artifact_prefix="$out/artifacts/$t/" \
     "$out/corpus/$t" "$out/seeds/$t" "$src/seeds/$t" "$src/regressions/$t" > "$out/fuzz_$t.log" 2>&1 &
   pids+=($!)
