@@ -3,19 +3,14 @@
 // a block, interrupted runs. Each must end with a clear message and its
 // exit code, without a crash or a hang, and must never change an input file
 // or lose a finished output.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +20,7 @@
 
 #include "../worldhop/test_builders.h"
 #include "e2e_util.h"
+#include "pty_run.h"
 
 namespace {
 
@@ -492,86 +488,6 @@ TEST(FaultsWorldhop, DeclinedOverwriteKeepsTheOldWorldByteForByte) {
   }
 }
 
-// worldhop with a pseudo-terminal for standard input and output.
-class Terminal {
- public:
-  Terminal(const std::vector<std::string>& args, const std::string& cwd) {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    std::string exe = ToolPath("worldhop");
-    // The mode is taken before the tool starts; the slave side stays open
-    // here to read the mode after the tool is gone.
-    if (openpty(&master_, &probe_, nullptr, nullptr, &ws) != 0) return;
-    tcgetattr(probe_, &before_);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(master_);
-      if (login_tty(dup(probe_)) != 0) _exit(125);
-      if (chdir(cwd.c_str()) != 0) _exit(126);
-      std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  ~Terminal() {
-    if (pid_ > 0 && !done_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(probe_);
-    close(master_);
-  }
-  // Reads until the output holds needle; false after 30 s (a hang).
-  bool ReadUntil(const std::string& needle) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (out.find(needle) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Pump(50);
-    }
-    return true;
-  }
-  // Exit code, or 128 + signal; -1 when the tool hangs.
-  int Wait() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      Pump(20);
-    }
-    done_ = true;
-    Pump(50);
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-  }
-  void Signal(int sig) { kill(pid_, sig); }
-  termios Now() const {
-    termios t{};
-    tcgetattr(probe_, &t);
-    return t;
-  }
-  const termios& Before() const { return before_; }
-  std::string out;
-
- private:
-  void Pump(int ms) {
-    pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
-      char buf[4096];
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-      ms = 0;
-    }
-  }
-  pid_t pid_ = -1;
-  int master_ = -1;
-  int probe_ = -1;
-  bool done_ = false;
-  termios before_{};
-};
 
 bool SameMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
@@ -587,12 +503,12 @@ TEST(FaultsWorldhop, SignalInTheMiddleOfTheMapsRestoresTheTerminal) {
     MakeBrax2World(dir / "b2", 30, "Wait`Where");
     const auto inputs = Snapshot(dir / "b2");
     fs::create_directories(dir / "keln");
-    Terminal term({"b2", "keln"}, dir.path());
+    PtyRun term("worldhop", {"b2", "keln"}, dir.path());
     ASSERT_TRUE(term.ReadUntil("1. Wait")) << term.out;
-    EXPECT_FALSE(SameMode(term.Now(), term.Before()));  // raw while it runs
+    EXPECT_FALSE(SameMode(term.Mode(), term.Before()));  // raw while it runs
     term.Signal(sig);
     EXPECT_EQ(term.Wait(), 128 + sig);
-    EXPECT_TRUE(SameMode(term.Now(), term.Before()));
+    EXPECT_TRUE(SameMode(term.Mode(), term.Before()));
     // The colours are reset after the signal.
     std::size_t wait_at = term.out.find("1. Wait");
     EXPECT_NE(term.out.find("\x1b[0m", wait_at), std::string::npos) << term.out;
@@ -609,11 +525,11 @@ TEST(FaultsWorldhop, SignalAtTheQuestionKeepsTheOldWorld) {
     fs::create_directories(dir / "keln");
     ASSERT_EQ(RunTool("worldhop", {"b2", "keln"}, dir.path()).exit_code, 0);
     const auto old_world = Snapshot(dir / "keln");
-    Terminal term({"b2", "keln"}, dir.path());
+    PtyRun term("worldhop", {"b2", "keln"}, dir.path());
     ASSERT_TRUE(term.ReadUntil("[y/n]? ")) << term.out;
     term.Signal(sig);
     EXPECT_EQ(term.Wait(), 128 + sig);
-    EXPECT_TRUE(SameMode(term.Now(), term.Before()));
+    EXPECT_TRUE(SameMode(term.Mode(), term.Before()));
     EXPECT_EQ(Snapshot(dir / "keln"), old_world);
   }
 }

@@ -1,0 +1,119 @@
+#include "pty_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "e2e_util.h"
+
+namespace {
+
+[[noreturn]] void RunAsJob(std::vector<char*>& argv) {
+  signal(SIGTTOU, SIG_IGN);
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(0, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  setpgid(job, job);
+  int status = 0;
+  while (waitpid(job, &status, WUNTRACED) == job && WIFSTOPPED(status)) {
+    ssize_t ignored = write(1, "[stopped]", 9);
+    (void)ignored;
+    while (access("go", F_OK) != 0) usleep(10000);
+    kill(job, SIGCONT);
+  }
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+}  // namespace
+
+PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd,
+               bool job_control) {
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  std::string exe = ToolPath(tool);
+  if (openpty(&master_, &probe_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+  tcgetattr(probe_, &before_);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    close(master_);
+    if (login_tty(dup(probe_)) != 0) _exit(125);
+    close(probe_);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (job_control) RunAsJob(argv);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+}
+
+PtyRun::~PtyRun() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  close(probe_);
+  close(master_);
+}
+
+bool PtyRun::ReadUntil(const std::string& needle, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (out.find(needle) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pump(50);
+  }
+  return true;
+}
+
+void PtyRun::Send(const std::string& keys) {
+  if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    throw std::runtime_error("write to the terminal failed");
+  }
+}
+
+void PtyRun::Signal(int sig) { kill(pid_, sig); }
+
+int PtyRun::Wait(int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    Pump(20);
+  }
+  exited_ = true;
+  Pump(50);
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+termios PtyRun::Mode() const {
+  termios t{};
+  tcgetattr(probe_, &t);
+  return t;
+}
+
+void PtyRun::Pump(int ms) {
+  pollfd p{master_, POLLIN, 0};
+  while (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    ms = 0;
+  }
+}

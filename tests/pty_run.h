@@ -1,0 +1,43 @@
+// A built tool running with a pseudo-terminal for its standard input and
+// output, for the tests of what it does on a real terminal.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+class PtyRun {
+ public:
+  // With job_control, the tool runs as a job in its own process group
+  // under a small stand-in for a shell, which reports "[stopped]" when the
+  // job stops and continues it once a file "go" appears in cwd.
+  PtyRun(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd,
+         bool job_control = false);
+  ~PtyRun();
+  PtyRun(const PtyRun&) = delete;
+  PtyRun& operator=(const PtyRun&) = delete;
+
+  // Reads the terminal until its output holds needle; false on timeout.
+  bool ReadUntil(const std::string& needle, int timeout_ms = 30000);
+  void Send(const std::string& keys);
+  void Signal(int sig);
+  // Exit code, or 128 + signal; -1 when the tool does not end in time.
+  int Wait(int timeout_ms = 30000);
+
+  // The terminal's mode now, and as it was before the tool started.
+  termios Mode() const;
+  const termios& Before() const { return before_; }
+
+  std::string out;  // everything the tool wrote to the terminal
+
+ private:
+  void Pump(int ms);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int probe_ = -1;  // the terminal side, held open to read its mode
+  bool exited_ = false;
+  termios before_{};
+};
