@@ -36,12 +36,7 @@ ItemRecord DecodeItem(std::string_view rec) {
 
 void ReadItems(ByteSource& source, ItemFile& items) {
   std::string block(kItemFileSize, '\0');
-  std::size_t got = 0;
-  while (got < block.size()) {
-    std::size_t n = source.Read(block.data() + got, block.size() - got);
-    if (n == 0) break;
-    got += n;
-  }
+  std::size_t got = ReadFully(source, block.data(), block.size());
   block.resize(got);
   items.BytesRead = got;
   std::string_view all(block);
@@ -70,7 +65,7 @@ Text ShortFileNote(std::size_t bytes_read) {
   auto bytes = static_cast<std::int32_t>(bytes_read);
   auto whole = static_cast<std::int32_t>(bytes_read / kItemRecordSize);
   return Text("ITEMS.DAT is short: ") + FormatThousands(bytes) + " of " +
-         FormatThousands(static_cast<std::int32_t>(kItemFileSize)) + " bytes, so only " + IntToText(whole) +
+         FormatThousands(static_cast<std::int64_t>(kItemFileSize)) + " bytes, so only " + IntToText(whole) +
          " of the 99 items are whole; missing bytes are listed as zero.";
 }
 

@@ -35,8 +35,8 @@ void WriteUsage() {
 
 // The size shown in the progress line: bytes up to 1,024, whole kb above.
 Text SizeTextOf(std::uint32_t size) {
-  if (size > 1024) return FormatThousands(static_cast<std::int32_t>(size / 1024)) + " kb";
-  return FormatThousands(static_cast<std::int32_t>(size)) + " bytes";
+  if (size > 1024) return FormatThousands(size / 1024) + " kb";
+  return FormatThousands(size) + " bytes";
 }
 
 // A three-digit DOS error number, as the old runtime printed it.
@@ -69,12 +69,8 @@ int ReportRuntimeError(const FileError& e) {
 
 }  // namespace
 
-InputPatternParts ParseInputPattern(std::string parameter) {
-  // A backslash typed by the user separates directories as "/" does.
-  for (char& c : parameter) {
-    if (c == '\\') c = '/';
-  }
-  PathParts parts = SplitPath(parameter);
+InputPatternParts ParseInputPattern(const std::string& parameter) {
+  PathParts parts = SplitPath(HostPathOf(parameter));
   Text ext = UpCaseText(parts.ext);
   if (ext.empty() || ext == ".*") ext = ".REF";
   InputPatternParts out;

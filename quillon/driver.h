@@ -13,7 +13,7 @@ struct InputPatternParts {
   Text InputPattern;   // name and extension, the directory not included
   std::string InputDir;
 };
-InputPatternParts ParseInputPattern(std::string parameter);
+InputPatternParts ParseInputPattern(const std::string& parameter);
 
 // Runs quillon with the parameters that follow the program name; returns
 // the exit code.

@@ -46,6 +46,18 @@ class ByteSink {
   virtual std::uint64_t Size() const = 0;
 };
 
+// Reads up to n bytes into buf, in as many reads as it takes; returns how
+// many, fewer only at the end of the source.
+inline std::size_t ReadFully(ByteSource& source, char* buf, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    std::size_t step = source.Read(buf + got, n - got);
+    if (step == 0) break;
+    got += step;
+  }
+  return got;
+}
+
 // In-memory streams, for tests and for callers that convert in memory.
 class StringSource : public ByteSource {
  public:

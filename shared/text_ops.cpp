@@ -6,15 +6,16 @@
 #include <functional>
 #include <vector>
 
-Text FormatThousands(std::int32_t n) {
+Text FormatThousands(std::int64_t n) {
   // Group the digits of the magnitude; a negative number keeps its sign in
   // front of the first group ("-1,234"), never "-,123".
-  std::int64_t v = n;
-  bool negative = v < 0;
-  Text digits = IntToText(negative ? -v : v);
+  bool negative = n < 0;
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  char digits[24];
+  auto res = std::to_chars(digits, digits + sizeof digits, magnitude);
+  std::size_t count = static_cast<std::size_t>(res.ptr - digits);
   Text out;
   if (negative) out += '-';
-  std::size_t count = digits.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (i != 0 && (count - i) % 3 == 0) out += ',';
     out += digits[i];
@@ -302,6 +303,12 @@ std::vector<std::string_view> Components(std::string_view dir) {
 }
 
 }  // namespace
+
+std::string HostPathOf(std::string_view typed) {
+  std::string path(typed);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
 
 PathParts SplitPath(std::string_view path) {
   RawParts raw = SplitRaw(path);

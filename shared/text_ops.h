@@ -10,7 +10,7 @@
 #include "text.h"
 
 // "1,234,567": decimal digits grouped by three with commas.
-Text FormatThousands(std::int32_t n);
+Text FormatThousands(std::int64_t n);
 // Decimal text, "-" in front of a negative number.
 Text IntToText(std::int64_t n);
 // Whole text as a 32-bit number: blanks, sign, decimal or "$" hex digits to
@@ -44,6 +44,8 @@ struct PathParts {
   Text ext;          // from the dot, at most 4 characters
 };
 PathParts SplitPath(std::string_view path);
+// A path as the user typed it, in host form: "\" separates as "/" does.
+std::string HostPathOf(std::string_view typed);
 // Absolute form of path against the absolute working directory cwd, with "."
 // and ".." resolved; a path naming a directory ends in "/".
 std::string ExpandPath(std::string_view path, std::string_view cwd);

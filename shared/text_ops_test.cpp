@@ -9,7 +9,7 @@ namespace {
 
 TEST(TextOpsTest, FormatThousandsGroupsDigitsByThree) {
   struct Case {
-    std::int32_t n;
+    std::int64_t n;
     const char* expected;
   } cases[] = {
       {0, "0"},
@@ -24,6 +24,8 @@ TEST(TextOpsTest, FormatThousandsGroupsDigitsByThree) {
       {-123456, "-123,456"},
       {-1234, "-1,234"},
       {INT32_MIN, "-2,147,483,648"},
+      {13236800LL * 1000, "13,236,800,000"},  // sizes past the 32-bit range
+      {INT64_MIN, "-9,223,372,036,854,775,808"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);

@@ -17,16 +17,6 @@ constexpr std::size_t kGridAt = 26;
 
 }  // namespace
 
-std::size_t ReadFully(ByteSource& source, char* buf, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    std::size_t step = source.Read(buf + got, n - got);
-    if (step == 0) break;
-    got += step;
-  }
-  return got;
-}
-
 bool ReadSourceRecord(ByteSource& source, std::string& record) {
   record.assign(kSourceWorldSize, '\0');
   std::size_t got = 0;

@@ -38,5 +38,3 @@ std::string BuildKelnWorld(const SourceWorld& world);
 // The world name that the record carries.
 Text KelnWorldName(const SourceWorld& world);
 
-// Reads up to n bytes, as many calls as it takes; returns how many.
-std::size_t ReadFully(ByteSource& source, char* buf, std::size_t n);

@@ -23,18 +23,6 @@ constexpr std::string_view kUsage[] = {
     "               WORLDHOP.EXE \\BRAX2",
 };
 
-// FormatThousands for counts that may pass the 32-bit range.
-std::string Thousands(std::uint64_t v) {
-  if (v <= 2147483647u) return FormatThousands(static_cast<std::int32_t>(v)).str();
-  std::string digits = std::to_string(v);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 // A KELN output file being written.
 struct Output {
   std::string name;
@@ -106,7 +94,7 @@ void ReadWorld(WorldhopState& state) {
 
 void NoteDamagedWorld(const WorldhopState& state, Screen& screen) {
   std::string name = state.SourceDir + "WORLD.DAT";
-  std::string got = Thousands(state.WorldBytesRead);
+  std::string got = FormatThousands(state.WorldBytesRead).str();
   if (state.WorldReadFailed) {
     screen.WriteLine("(nb.) " + name + " could not be read after " + got + " bytes, the rest read as zero.");
   } else if (state.WorldBytesRead < kSourceWorldSize) {
@@ -120,7 +108,7 @@ void NoteDamagedMaps(const WorldhopState& state, Screen& screen) {
     screen.WriteLine("(nb.) " + name + " could not be read after map " + std::to_string(state.MapsRead) +
                      ", the rest was left out.");
   } else if (state.PartialMapBytes != 0) {
-    screen.WriteLine("(nb.) " + name + " is short: its last map holds " + Thousands(state.PartialMapBytes) +
+    screen.WriteLine("(nb.) " + name + " is short: its last map holds " + FormatThousands(state.PartialMapBytes).str() +
                      " of 11,451 bytes and was left out.");
   }
 }
@@ -136,13 +124,13 @@ void WriteReport(const WorldhopState& state, std::uint64_t kworld_size, std::uin
   screen.WriteCp437(KelnWorldName(state.World).view());
   screen.LineEnd();
   screen.WriteLine("Files created : " + state.TargetDir + "KWORLD.DAT and " + state.TargetDir + "KMAP.DAT");
-  screen.WriteLine("File Size     : " + Thousands(total) + " bytes (" + percent_text + "% of B2 world)");
-  screen.WriteLine("Total Screens : " + Thousands(state.ScreenCount) + " screens");
+  screen.WriteLine("File Size     : " + FormatThousands(total).str() + " bytes (" + percent_text + "% of B2 world)");
+  screen.WriteLine("Total Screens : " + FormatThousands(state.ScreenCount).str() + " screens");
   if (state.UnplacedMaps > 0) {
     screen.WriteLine();
     screen.WriteLine("(nb.) " + state.SourceDir + "MAP.DAT contains " + std::to_string(state.UnplacedMaps) +
                      " maps that aren't used,");
-    screen.WriteLine("resulting in " + Thousands(static_cast<std::uint64_t>(state.UnplacedMaps) * kSourceMapSize) +
+    screen.WriteLine("resulting in " + FormatThousands(static_cast<std::int64_t>(state.UnplacedMaps) * static_cast<std::int64_t>(kSourceMapSize)).str() +
                      " bytes of wasted space!!");
   }
 }
@@ -150,10 +138,7 @@ void WriteReport(const WorldhopState& state, std::uint64_t kworld_size, std::uin
 }  // namespace
 
 std::string TidyDirectory(std::string_view parameter) {
-  std::string dir(parameter);
-  for (char& c : dir) {
-    if (c == '\\') c = '/';
-  }
+  std::string dir = HostPathOf(parameter);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   dir += '/';
   return dir;
