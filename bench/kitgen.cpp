@@ -3,6 +3,7 @@
 // the same bytes.
 //
 //   kitgen scripts DIR COUNT TOTAL_BYTES   COUNT REF scripts, TOTAL_BYTES in all
+//   kitgen statements DIR COUNT TOTAL_BYTES  the same, statement-heavy
 //   kitgen bigscript FILE BYTES            one REF script of BYTES
 //   kitgen world DIR SCREENS UNPLACED      WORLD.DAT and MAP.DAT
 //   kitgen items DIR                       ITEMS.DAT
@@ -208,6 +209,86 @@ class ScriptWriter {
     }
   }
 
+  // One construct of a statement-heavy script: mostly IFs, block ends,
+  // jumps, short text blocks, write lines, menus and assignments.
+  void StatementConstruct() {
+    switch (rnd_.Below(22)) {
+      case 0:
+      case 1:
+      case 2: {
+        Line("@if " + Var() + " " + rnd_.Pick(kCompare) + " " + Num(0, 500) + " then do");
+        if (rnd_.Below(4) == 0) Line("@begin");
+        int n = rnd_.Between(1, 3);
+        for (int i = 0; i < n; ++i) {
+          if (rnd_.Below(4) == 0) Line("@do goto " + Label());
+          else BareAssignment();
+        }
+        Line("@end");
+        break;
+      }
+      case 3:
+        Line("@if " + Var() + " " + rnd_.Pick(kCompare) + " " + Num(0, 99) + " then goto " + Label());
+        break;
+      case 4:
+      case 5:
+        Line("@do goto " + Label());
+        break;
+      case 6:
+      case 7: {
+        Line("@show");
+        int n = rnd_.Between(1, 4);
+        for (int i = 0; i < n; ++i) Line(rnd_.Pick(kCodes) + Words(2, 7));
+        break;
+      }
+      case 8:
+      case 9:
+        Line("@do write");
+        Line(Words(1, 6) + (rnd_.Below(2) ? "`\\" : ""));
+        break;
+      case 10: {
+        Line("@choice");
+        int n = rnd_.Between(2, 5);
+        for (int i = 0; i < n; ++i) Line(rnd_.Below(3) ? Words(1, 3) : ">money " + Num(10, 900) + " " + Words(1, 2));
+        break;
+      }
+      case 11:
+      case 12:
+      case 13:
+        BareAssignment();
+        break;
+      case 14:
+        Assignment();
+        break;
+      case 15:
+        Line("@#" + Label());
+        break;
+      case 16:
+        if (rnd_.Below(4) == 0) Fight();
+        else Command();
+        break;
+      case 17:
+      case 18:
+      case 19:
+        Line(rnd_.Below(2) ? "; " + Words(2, 6) : "");
+        break;
+      default:
+        Simple();
+        break;
+    }
+  }
+
+  // An assignment that begins with its variable, without "@do".
+  void BareAssignment() {
+    switch (rnd_.Below(6)) {
+      case 0: Line("money + " + Num(1, 500)); break;
+      case 1: Line("gold - " + Num(1, 50)); break;
+      case 2: Line("x is " + Num(1, 80)); break;
+      case 3: Line("`p20 + 1"); break;
+      case 4: Line("armor is " + Words(1, 2)); break;
+      default: Line("dead is " + Num(0, 1)); break;
+    }
+  }
+
   void Simple() {
     switch (rnd_.Below(6)) {
       case 0: Assignment(); break;
@@ -323,13 +404,16 @@ class ScriptWriter {
   std::string& out_;
 };
 
-std::string MakeScript(Random& rnd, std::size_t bytes) {
+std::string MakeScript(Random& rnd, std::size_t bytes, bool statements = false) {
   std::string out;
   out.reserve(bytes + 512);
   ScriptWriter w(rnd, out);
   w.Header();
   w.Line("@#START");
-  while (out.size() < bytes) w.Construct();
+  while (out.size() < bytes) {
+    if (statements) w.StatementConstruct();
+    else w.Construct();
+  }
   return out;
 }
 
@@ -419,7 +503,7 @@ std::string WorldSeed(const std::string& world, const std::string& maps) {
 }
 
 int Usage() {
-  std::cerr << "usage: kitgen scripts DIR COUNT TOTAL_BYTES | bigscript FILE BYTES |\n"
+  std::cerr << "usage: kitgen scripts|statements DIR COUNT TOTAL_BYTES | bigscript FILE BYTES |\n"
                "       world DIR SCREENS UNPLACED | items DIR | seeds DIR | worldseed WORLD MAP OUT\n";
   return 2;
 }
@@ -431,7 +515,7 @@ int main(int argc, char** argv) {
   if (a.empty()) return Usage();
   Random rnd(20261222);
   const std::string& cmd = a[0];
-  if (cmd == "scripts" && a.size() == 4) {
+  if ((cmd == "scripts" || cmd == "statements") && a.size() == 4) {
     fs::create_directories(a[1]);
     long count = std::stol(a[2]);
     long long total = std::stoll(a[3]);
@@ -441,7 +525,7 @@ int main(int argc, char** argv) {
       std::size_t bytes = mean / 5 + static_cast<std::size_t>(rnd.Next() % (mean * 17 / 10 + 1));
       char name[32];
       std::snprintf(name, sizeof name, "S%05ld.REF", i);
-      WriteBytes(fs::path(a[1]) / name, MakeScript(rnd, bytes));
+      WriteBytes(fs::path(a[1]) / name, MakeScript(rnd, bytes, cmd == "statements"));
     }
     return 0;
   }

@@ -1,50 +1,69 @@
 #!/usr/bin/env bash
-# Whole-process timings of the three tools against `cp` of the same bytes,
-# then the microbenchmarks. Usage: bench/run_bench.sh BUILD_DIR [RUNS]
+# Whole-process timings of the three tools against `cp` doing the same file
+# system work, then the microbenchmarks. Usage: bench/run_bench.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-${BENCH_RUNS:-7}}
 bin=$build/bin
-gen=$build/bench/kitgen
 timer=$build/bench/kitbench
-data=$build/bench-data
 
-# Inputs are made once and kept: the corpus of about 2,000 scripts and 20 MB,
-# one script of 20 MB, one small script, a full world and a small one, and
-# a full ITEMS.DAT.
-if [ ! -f "$data/.complete" ]; then
-  rm -rf "$data"
-  mkdir -p "$data"
-  "$gen" scripts "$data/corpus" 2000 20000000
-  mkdir -p "$data/big" "$data/small"
-  "$gen" bigscript "$data/big/BIG.REF" 20000000
-  "$gen" bigscript "$data/small/SMALL.REF" 10000
-  "$gen" world "$data/world" 1600 16
-  "$gen" world "$data/smallworld" 10 0
-  "$gen" items "$data/items"
-  touch "$data/.complete"
-fi
+data=$("$(dirname "$0")/bench_data.sh" "$build")
 
 bytes() { cat "$@" | wc -c; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/kit-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+results=$work/results.txt
 
-echo "Whole runs: median of $runs, each against cp of the same bytes (ratio = tool / copy)"
+echo "Whole runs: median of $runs, each against cp doing the same file system work (ratio = tool / copy)"
+echo "first: outputs created in a new folder (quillon on a fresh copy of the scripts, cp -r into a new folder)"
+echo "again: last run's outputs replaced (quillon over its own KSC files, cp over its own copies)"
 
-# quillon writes its KSC files beside the scripts, so it runs on a copy.
-for set in corpus big small; do
-  mkdir -p "$work/$set" "$work/$set-copy"
-  cp "$data/$set"/*.REF "$work/$set/"
-  n=$(bytes "$work/$set"/*.REF)
-  files=("$work/$set"/*.REF)
-  "$timer" "$runs" "quillon $set (${#files[@]})" "$n" "$work/$set" -- "$bin/quillon" '*.*' -- \
-    cp "${files[@]}" "$work/$set-copy/"
-done
+# A first conversion: before every timed run quillon gets a fresh folder
+# holding only the scripts, and cp's target folder is removed.
+first_run() {  # LABEL SET [RUNS]
+  local label=$1 set=$2 n
+  n=$(bytes "$data/$set"/*.REF)
+  "$timer" --setup-tool "rm -rf '$work/$set-first' && cp -r '$data/$set' '$work/$set-first'" \
+    --setup-copy "rm -rf '$work/$set-first-copy'" \
+    "${3:-$runs}" "$label" "$n" "$work" -- "$bin/quillon" "$set-first/*.*" -- \
+    cp -r "$data/$set" "$work/$set-first-copy" | tee -a "$results"
+}
+
+# A conversion again over the outputs of the last run: the warm-up run
+# leaves them, and every timed run replaces them.
+again_run() {  # LABEL SET
+  local label=$1 set=$2 n
+  n=$(bytes "$data/$set"/*.REF)
+  mkdir -p "$work/$set-again" "$work/$set-again-copy"
+  cp "$data/$set"/*.REF "$work/$set-again/"
+  "$timer" "$runs" "$label" "$n" "$work/$set-again" -- "$bin/quillon" '*.*' -- \
+    cp -rT "$data/$set" "$work/$set-again-copy" | tee -a "$results"
+}
+
+first_run "quillon statements first (2,000)" statements
+again_run "quillon statements again (2,000)" statements
+first_run "quillon corpus first (2,000)" corpus
+again_run "quillon corpus again (2,000)" corpus
+again_run "quillon joined statements (1 file)" bigstatements
+again_run "quillon big (1 file)" big
+again_run "quillon small (1 file)" small
+
+# The cost of more files: 16 times the scripts of the same mean size.
+scale_runs=$(( runs < 3 ? runs : 3 ))
+first_run "quillon scale first (1,000)" scale1000 "$scale_runs"
+first_run "quillon scale first (16,000)" scale16000 "$scale_runs"
+awk '/scale first \(1,000\)/ {for (i = 1; i < NF; ++i) if ($i == "tool") a = $(i + 1)}
+     /scale first \(16,000\)/ {for (i = 1; i < NF; ++i) if ($i == "tool") b = $(i + 1)}
+     END {if (a > 0) printf "quillon 16,000 scripts take %.1f times the time of 1,000\n", b / a}' "$results"
 
 for set in world smallworld; do
-  mkdir -p "$work/$set-out" "$work/$set-copy"
   n=$(bytes "$data/$set/WORLD.DAT" "$data/$set/MAP.DAT")
-  "$timer" "$runs" "worldhop $set" "$n" "$data/$set" -- "$bin/worldhop" . "$work/$set-out" /Y -- \
+  "$timer" --setup-tool "rm -rf '$work/$set-first' && mkdir '$work/$set-first'" \
+    --setup-copy "rm -rf '$work/$set-first-copy' && mkdir '$work/$set-first-copy'" \
+    "$runs" "worldhop $set first" "$n" "$data/$set" -- "$bin/worldhop" . "$work/$set-first" -- \
+    cp "$data/$set/WORLD.DAT" "$data/$set/MAP.DAT" "$work/$set-first-copy/"
+  mkdir -p "$work/$set-out" "$work/$set-copy"
+  "$timer" "$runs" "worldhop $set again" "$n" "$data/$set" -- "$bin/worldhop" . "$work/$set-out" /Y -- \
     cp "$data/$set/WORLD.DAT" "$data/$set/MAP.DAT" "$work/$set-copy/"
 done
 

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Makes the benchmark inputs once into BUILD_DIR/bench-data (kept between
+# runs) and prints that folder. Usage: bench/bench_data.sh BUILD_DIR
+#
+# A text-heavy corpus of 2,000 scripts and 20 MB, a statement-heavy one of
+# 2,000 scripts and 15.7 MB (and of 1,000 and 16,000 scripts of the same
+# mean size, for the scaling), each corpus joined into one script, one
+# small script, a full world and a small one, and a full ITEMS.DAT.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+gen=$build/bench/kitgen
+data=$build/bench-data
+if [ ! -f "$data/.complete" ]; then
+  rm -rf "$data"
+  mkdir -p "$data"
+  "$gen" scripts "$data/corpus" 2000 20000000
+  "$gen" statements "$data/statements" 2000 15000000
+  "$gen" statements "$data/scale1000" 1000 7500000
+  "$gen" statements "$data/scale16000" 16000 120000000
+  mkdir -p "$data/big" "$data/bigstatements" "$data/small"
+  "$gen" bigscript "$data/big/BIG.REF" 20000000
+  cat "$data/statements"/*.REF > "$data/bigstatements/JOINED.REF"
+  "$gen" bigscript "$data/small/SMALL.REF" 10000
+  "$gen" world "$data/world" 1600 16
+  "$gen" world "$data/smallworld" 10 0
+  "$gen" items "$data/items"
+  touch "$data/.complete"
+fi
+echo "$data"
