@@ -1,55 +1,12 @@
 #include "codes.h"
 
 #include <cstring>
-#include <iterator>
-#include <string_view>
-#include <utility>
 
 #include "text_ops.h"
 
-namespace {
+Text TranslateCodes(Text s) { return TranslateCodesInPlace(s); }
 
-using namespace std::string_view_literals;
-
-// BRAX2 backtick codes and their KSC forms, in the order they are applied.
-// "``" goes first so a doubled backtick never starts a code; the "0" forms
-// and "`p11" stand before the bare letters; "`e", "`d" and "`c" stand before
-// the colour rows, whose results "`E", "`D" and "`C" a case-blind first
-// search would otherwise also take. For the same reason "`b" stands before
-// the colour rows: after them its first search would take the "`B" that
-// "`!" gives and turn every "`!" colour into "`F".
-constexpr std::pair<std::string_view, std::string_view> CodeTable[] = {
-    {"``"sv, ""sv},
-    {"`n"sv, "*2"sv},
-    {"`e"sv, "$19"sv},
-    {"`x"sv, " "sv},
-    {"`\\"sv, "\r\n"sv},
-    {"`d"sv, "]8"sv},
-    {"`c"sv, "\f\r\n\r\n"sv},
-    {"`*"sv, "~8"sv},
-    {"`p11"sv, "^2"sv},
-    {"`s0"sv, "$"sv},
-    {"`p0"sv, "\\"sv},
-    {"`t0"sv, "#"sv},
-    {"`s"sv, "$"sv},
-    {"`v"sv, "\\1"sv},
-    {"`p"sv, "\\"sv},
-    {"`t"sv, "#"sv},
-    {"`b"sv, "`F"sv},
-    {"`0"sv, "`A"sv},
-    {"`!"sv, "`B"sv},
-    {"`@"sv, "`C"sv},
-    {"`#"sv, "`D"sv},
-    {"`$"sv, "`E"sv},
-    {"`%"sv, "`F"sv},
-    {"`r"sv, "`R"sv},
-    {"`k"sv, "`K"sv},
-};
-static_assert(std::size(CodeTable) == 25);
-
-}  // namespace
-
-Text TranslateCodes(Text s) {
+Text& TranslateCodesInPlace(Text& s) {
   // A plain "$" would begin a string variable in KSC: follow it by "`G".
   // A "$" right after a backtick is the colour code "`$" and stays. The
   // inserted "`G" never ends in a backtick, so testing the original

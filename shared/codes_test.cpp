@@ -93,4 +93,14 @@ TEST(CodesTest, ResultsAreCutTo255) {
   EXPECT_EQ(SubText(cleared, 1, 5), "\f\r\n\r\n");
 }
 
+// A text without a backtick or a "$" passes the code translation unchanged
+// and unread: this holds only while every code begins with a backtick.
+TEST(CodesTest, EveryCodeBeginsWithABacktick) {
+  for (const auto& [code, replacement] : CodeTable) {
+    SCOPED_TRACE(code);
+    ASSERT_GE(code.size(), 2u);
+    EXPECT_EQ(code[0], '`');
+  }
+}
+
 }  // namespace

@@ -50,6 +50,9 @@ TEST(VariablesTest, TranslatesNamesPrefixesAndWords) {
       {"`v01", "\\101"},
       {"$ &money", "$`G \\100"},
       {"`e", "$19"},
+      // A doubled backtick that goes forms the name it split.
+      {"la``stx", "~1"},
+      {"s``&son", "$11"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -82,6 +85,23 @@ TEST(VariablesTest, ResultsAreCutTo255) {
   Text grown = TranslateVariables(RepeatChar('$', 100) + "&money");
   EXPECT_EQ(grown.size(), 255u);
   EXPECT_EQ(SubText(grown, 253, 3), "$`G");
+}
+
+// TranslateVariables passes over the "last" rows in a text without "last"
+// and over the other rows and the prefix rules in a text without "&": this
+// holds only while the rows keep these marks.
+TEST(VariablesTest, NameRowsHoldTheMarksThatLetTextsPassThem) {
+  for (std::size_t i = 0; i < std::size(NameTable); ++i) {
+    const auto& [name, replacement] = NameTable[i];
+    SCOPED_TRACE(name);
+    if (i < kFirstAmpersandRow) {
+      EXPECT_EQ(name.substr(0, 4), "last");
+      EXPECT_EQ(name.find('&'), std::string_view::npos);
+      EXPECT_EQ(replacement.find('&'), std::string_view::npos);
+    } else {
+      EXPECT_NE(name.find('&'), std::string_view::npos);
+    }
+  }
 }
 
 }  // namespace
