@@ -8,10 +8,10 @@
 
 namespace {
 
-// Splits LowerLine at single blanks into W[1]..W[50]. A leading "@" of a word
-// is dropped; the list ends after the first word that is then empty.
+// Splits LowerLine at single blanks into W[1]..W[50] of a fresh statement,
+// whose words are all empty. A leading "@" of a word is dropped; the list
+// ends after the first word that is then empty.
 void SplitWords(Statement& st) {
-  for (Text& w : st.W) w.Clear();
   std::string_view rest = st.LowerLine.view();
   bool more = !rest.empty();
   for (int n = 1; n <= Statement::kWords && more; ++n) {
@@ -23,7 +23,7 @@ void SplitWords(Statement& st) {
       rest.remove_prefix(blank + 1);
     }
     if (!word.empty() && word.front() == '@') word.remove_prefix(1);
-    st.W[n] = Text(word);
+    st.W[n].Assign(word);
     if (word.empty()) break;
   }
 }
@@ -37,7 +37,7 @@ bool Prepare(ScriptState& s, Statement& st) {
   st.OpensIf = false;
   s.LookaheadLine.Clear();
 
-  st.text = TrimLeftChar(TrimRightChar(st.text, ' '), ' ');
+  TrimBlanks(st.text);
 
   if (st.text.First() == '/' || st.text.First() == '(') {
     WriteDirectLine(s, ";" + st.text);
@@ -62,8 +62,9 @@ bool Prepare(ScriptState& s, Statement& st) {
   }
 
   // A line that starts with a BRAX2 variable is an assignment: "money + 5".
-  Text first = WordAt(st.LowerLine, " ", 1);
-  if (!(TranslateVariables(first) == first)) st.LowerLine = "@do " + st.LowerLine;
+  Text first(st.LowerLine.view().substr(0, st.LowerLine.view().find(' ')));
+  Text translated = first;
+  if (!(TranslateVariablesInPlace(translated) == first)) st.LowerLine = "@do " + st.LowerLine;
 
   SplitWords(st);
   return true;

@@ -233,7 +233,15 @@ Text TrimRightChar(const Text& s, char c) {
 }
 
 Text& TrimBlanks(Text& s) {
-  s = TrimLeftChar(TrimRightChar(s, ' '), ' ');
+  // Both ends lose all their blanks (a text of blanks becomes empty).
+  std::string_view v = s.view();
+  std::size_t end = v.find_last_not_of(' ');
+  if (end == kNotFound) {
+    s.Clear();
+  } else {
+    std::size_t start = v.find_first_not_of(' ');
+    s.Assign(v.substr(start, end + 1 - start));
+  }
   return s;
 }
 
