@@ -106,9 +106,9 @@ TEST(Assignments, PlayerLookupsEndTheStatement) {
   // A pending one-line IF stays open: the closing step does not run.
   MemoryScript m("");
   m.s.IfDepth = 1;
-  m.s.LineOpen = 2;
+  m.s.LineOpen = ScriptState::kFragmentOpen;
   m.Translate("@do local is getname 3");
-  EXPECT_EQ(m.s.LineOpen, 2);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kFragmentOpen);
   EXPECT_EQ(m.s.IfDepth, 1);
   EXPECT_EQ(m.out(), JoinLines({"   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload}));
 }

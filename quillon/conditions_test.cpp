@@ -85,7 +85,7 @@ TEST(Conditions, IfWithMissingWords) {
     MemoryScript m("");
     EXPECT_EQ(m.Translate(c.line), c.written);
     EXPECT_EQ(m.s.LookaheadLine, c.next);
-    EXPECT_EQ(m.s.LineOpen, 2);
+    EXPECT_EQ(m.s.LineOpen, ScriptState::kFragmentOpen);
     EXPECT_EQ(m.s.IfDepth, 1);
   }
   // A whole script of them ends.
@@ -100,12 +100,12 @@ TEST(Conditions, FiftyWordsAtMost) {
   std::string block = line + " then";  // word 51: beyond the scan
   MemoryScript m("");
   m.Translate(block);
-  EXPECT_EQ(m.s.LineOpen, 2);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kFragmentOpen);
   std::string line50 = line;
   line50.resize(line50.size() - 2);
   MemoryScript n("");
   n.Translate(line50 + " then");  // word 50
-  EXPECT_EQ(n.s.LineOpen, 0);
+  EXPECT_EQ(n.s.LineOpen, ScriptState::kNoLineOpen);
 }
 
 TEST(Conditions, BlockEnd) {

@@ -25,7 +25,12 @@ struct ScriptState {
 
   // IF bookkeeping of the output.
   std::uint16_t IfDepth = 0;
-  int LineOpen = 0;  // 0 none, 1 one-line IF built now, 2 IF fragment open
+  enum LineState : std::uint8_t {
+    kNoLineOpen,    // no unfinished output line
+    kOneLineIf,     // within one statement: the IF construct built a one-line IF
+    kFragmentOpen,  // an IF fragment is written without line end and waits
+  };
+  LineState LineOpen = kNoLineOpen;
   bool LabelLine = false;
 
   // The variable of the last random assignment and its range of values,

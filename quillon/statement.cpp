@@ -1,5 +1,6 @@
 #include "statement.h"
 
+#include "construct_helpers.h"
 #include "constructs.h"
 #include "jump.h"
 #include "text_ops.h"
@@ -28,8 +29,6 @@ void SplitWords(Statement& st) {
   }
 }
 
-bool IsDroppedWord(const Text& w) { return w.empty() || w == "do" || w == "then" || w == "begin"; }
-
 // Prepares the line; returns false when the line is finished already (a
 // comment or a label line).
 bool Prepare(ScriptState& s, Statement& st) {
@@ -56,14 +55,17 @@ bool Prepare(ScriptState& s, Statement& st) {
       --s.IfDepth;
       WriteStatement(s, "ENDIF");
     }
-    s.LineOpen = 0;
+    s.LineOpen = ScriptState::kNoLineOpen;
     WriteStatement(s, BuildJump(s, "", st.text));
     return false;
   }
 
   // A line that starts with a BRAX2 variable is an assignment: "money + 5".
   Text first = WordAt(st.LowerLine, " ", 1);
-  if (!(TranslateVariables(first) == first)) st.LowerLine = "@do " + st.LowerLine;
+  if (TranslateVariables(first) != first) {
+    st.LowerLine = "@do " + st.LowerLine;
+    st.ImpliedDo = true;
+  }
 
   SplitWords(st);
   return true;
@@ -75,19 +77,19 @@ void CloseStatement(ScriptState& s, Statement& st) {
   if (st.text.First() == '@') st.text = BuildJump(s, "@", SubText(st.text, 2));
 
   switch (s.LineOpen) {
-    case 0:
+    case ScriptState::kNoLineOpen:
       WriteStatement(s, st.text);
       break;
-    case 1:
+    case ScriptState::kOneLineIf:
       WriteFragment(s, st.text);
+      s.LineOpen = ScriptState::kFragmentOpen;
       break;
-    default:
+    case ScriptState::kFragmentOpen:
       WriteDirectLine(s, st.text + " : ENDIF");
-      s.LineOpen = 0;
+      s.LineOpen = ScriptState::kNoLineOpen;
       if (s.IfDepth > 0) --s.IfDepth;
       break;
   }
-  if (s.LineOpen > 0) ++s.LineOpen;
   if (st.OpensIf) ++s.IfDepth;
 }
 
@@ -101,48 +103,47 @@ void TranslateStatement(ScriptState& s, Text& line) {
     return;
   }
   const Text& lower = st.LowerLine;
-  Text* W = st.W;
 
   // The chain of tests: every test that holds runs, in this order, and sees
   // the words and the text as the earlier ones left them.
-  if (BeginsWith(lower, "@do talk")) WriteTalkLine(s, st);                        // 1
-  if (lower == "@do addlog") WriteStatement(s, TranslateLogLine(s));             // 2
-  if (lower == "@do write") TranslateWriteLine(s, st, false);                    // 3
-  if (lower == "@clear screen") st.text = "CLS";                                 // 4
-  if (lower == "@choice") TranslateChoiceMenu(s, st);                            // 5
-  if (lower == "@show scroll" || lower == "@show") TranslateTextBlock(s, st);    // 6
-  if (W[1] == "readfile" || W[1] == "writefile") TranslateFileBlock(s, st);      // 7
-  TranslateInputCommands(s, st);                                                 // 8
-  TranslateDataCommands(s, st);                                                  // 9
-  if (W[1] == "buymanager") TranslateBuyList(s, st);                             // 10
-  TranslateScreenCommands(s, st);                                                // 11
-  if (lower == "@fight") TranslateFight(s, st.text);                             // 12
-  TranslateJumpCommands(s, st);                                                  // 13
-  if (W[1] == "addlog") st.text = TranslateLogLine(s);                           // 14
-  TranslateCommandTable(s, st);                                                  // 15
-  if (W[1] == "end") TranslateBlockEnd(s, st);                                   // 16
-  TranslateCursorCommands(s, st);                                                // 17
-  TranslateMoreCommands(s, st);                                                  // 18
-  if (IsAssignmentOperator(W[2])) ShiftWords(st);                                // 19
-  if (W[1] == "saybar" || lower == "@do saybar") {                               // 20
+  if (BeginsWith(lower, "@do talk")) WriteTalkLine(s, st);
+  if (lower == "@do addlog") WriteStatement(s, TranslateLogLine(s));
+  if (lower == "@do write") TranslateWriteLine(s, st, false);
+  if (lower == "@clear screen") st.text = "CLS";
+  if (lower == "@choice") TranslateChoiceMenu(s, st);
+  if (lower == "@show scroll" || lower == "@show") TranslateTextBlock(s, st);
+  if (st.W[1] == "readfile" || st.W[1] == "writefile") TranslateFileBlock(s, st);
+  TranslateInputCommands(s, st);
+  TranslateDataCommands(s, st);
+  if (st.W[1] == "buymanager") TranslateBuyList(s, st);
+  TranslateScreenCommands(s, st);
+  if (lower == "@fight") TranslateFight(s, st.text);
+  TranslateJumpCommands(s, st);
+  if (st.W[1] == "addlog") st.text = TranslateLogLine(s);
+  TranslateCommandTable(s, st);
+  if (st.W[1] == "end") TranslateBlockEnd(s, st);
+  TranslateCursorCommands(s, st);
+  TranslateCommandTableAfterCursor(s, st);
+  if (IsAssignmentOperator(st.W[2])) ShiftWords(st);
+  if (st.W[1] == "saybar" || lower == "@do saybar") {
     TranslateStatusBar(s, st);
-  } else if (lower == "quebar" || lower == "@do quebar") {                       // 21
+  } else if (lower == "quebar" || lower == "@do quebar") {
     TranslateQueueBar(s, st);
-  } else if (W[1] == "do" && IsAssignmentOperator(W[3])) {                       // 22
+  } else if (st.W[1] == "do" && IsAssignmentOperator(st.W[3])) {
     if (TranslateAssignment(s, st)) {
       line = st.text;
       return;
     }
-  } else if (IsDroppedWord(W[1])) {                                              // 23
+  } else if (IsDroppedWord(st.W[1])) {
     st.text.Clear();
   }
-  if (W[1] == "write") TranslateWriteLine(s, st, true);                          // 24
-  if (W[1] == "label") {                                                         // 25
-    UpCaseInPlace(W[2]);
-    st.text = "@" + W[2];
+  if (st.W[1] == "write") TranslateWriteLine(s, st, true);
+  if (st.W[1] == "label") {
+    UpCaseInPlace(st.W[2]);
+    st.text = "@" + st.W[2];
     s.LabelLine = true;
   }
-  if (W[1] == "if") TranslateIf(s, st);                                          // 26
+  if (st.W[1] == "if") TranslateIf(s, st);
 
   CloseStatement(s, st);
   line = st.text;

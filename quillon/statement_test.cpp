@@ -58,13 +58,13 @@ TEST(TranslateStatement, AssignmentShorthandAndRefInWords) {
 TEST(TranslateStatement, OpenFragmentIsClosedByNextStatement) {
   MemoryScript m("");
   m.s.IfDepth = 1;
-  m.s.LineOpen = 2;
+  m.s.LineOpen = ScriptState::kFragmentOpen;
   EXPECT_EQ(m.Translate("sound 3"), "sound 3 : ENDIF\r\n");
-  EXPECT_EQ(m.s.LineOpen, 0);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
   EXPECT_EQ(m.s.IfDepth, 0);
   // A depth already dropped by the indentation reset does not wrap around.
   MemoryScript n("");
-  n.s.LineOpen = 2;
+  n.s.LineOpen = ScriptState::kFragmentOpen;
   n.Translate("sound 3");
   EXPECT_EQ(n.s.IfDepth, 0);
 }
@@ -72,8 +72,8 @@ TEST(TranslateStatement, OpenFragmentIsClosedByNextStatement) {
 TEST(TranslateStatement, LabelLineClosesOpenFragment) {
   MemoryScript m("");
   m.s.IfDepth = 1;
-  m.s.LineOpen = 2;
+  m.s.LineOpen = ScriptState::kFragmentOpen;
   EXPECT_EQ(m.Translate("@#next"), "ENDIF\r\n#NEXT\r\n");
-  EXPECT_EQ(m.s.LineOpen, 0);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
   EXPECT_TRUE(m.s.LabelLine);
 }

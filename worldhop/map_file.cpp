@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "binary.h"
+#include "labels.h"
 #include "map_number.h"
 #include "text_ops.h"
 #include "write_coloured.h"
@@ -68,24 +69,7 @@ Text FitLabel(const Text& prefix, const Text& label) {
   long room = 20 - static_cast<long>(prefix.size());
   if (room > 8) room = 8;
   if (room < 0) room = 0;
-  std::size_t i = label.size() + 1;
-  for (std::size_t k = 1; k <= label.size(); ++k) {
-    char c = label.At(k);
-    if ((c >= '0' && c <= '9') || c == '`') {
-      i = k;
-      break;
-    }
-  }
-  Text head = SubText(label, 1, static_cast<long>(i) - 1);
-  Text tail = SubText(label, static_cast<long>(i));
-  auto length = static_cast<long>(label.size());
-  if (length > room) {
-    long d = length - room;
-    if (static_cast<long>(head.size()) < d) head.Clear();
-    else head.Truncate(head.size() - static_cast<std::size_t>(d));
-  }
-  head.Truncate(static_cast<std::size_t>(room));
-  return prefix + head + tail;
+  return prefix + ShortenLabel(label, static_cast<std::size_t>(room));
 }
 
 void ConvertScreen(std::string_view record, std::string& out) {
