@@ -29,6 +29,20 @@ void SplitWords(Statement& st) {
   }
 }
 
+// ".REF" in any letter case becomes ".KSX", every time: a script named in a
+// statement is named by its KSC file. Labels and words keep their "ref".
+void ReplaceScriptExtensions(Text& text) {
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+    if (text[i] == '.' && UpCaseChar(text[i + 1]) == 'R' && UpCaseChar(text[i + 2]) == 'E' &&
+        UpCaseChar(text[i + 3]) == 'F') {
+      text[i + 1] = 'K';
+      text[i + 2] = 'S';
+      text[i + 3] = 'X';
+      i += 3;
+    }
+  }
+}
+
 // Prepares the line; returns false when the line is finished already (a
 // comment or a label line).
 bool Prepare(ScriptState& s, Statement& st) {
@@ -43,7 +57,7 @@ bool Prepare(ScriptState& s, Statement& st) {
     return false;
   }
 
-  ReplaceAll(st.text, "REF", "KSX");
+  ReplaceScriptExtensions(st.text);
   st.LowerLine = st.text;
   LowerCaseText(st.LowerLine);
 
