@@ -4,6 +4,7 @@
 
 #include "labels.h"
 #include "text_ops.h"
+#include "variables.h"
 #include "writer.h"
 
 namespace {
@@ -34,9 +35,12 @@ std::size_t LabelLimit(const ScriptState& s, const Text& head, const Text& label
   return static_cast<std::size_t>(limit);
 }
 
-void WriteComputedHint(ScriptState& s, const Text& label, const Text& name, const Text& number) {
-  WriteStatement(s, "GOTO " + label + " ; replace with IF (" + number + " = 1) GOTO " + name + "1 : ENDIF");
-  WriteStatement(s, RepeatChar(' ', 5 + label.size()) + " ;              IF (" + number + " = 2) GOTO " +
+// The two comment lines that tell the designer how to write a computed
+// target: the variable in its KSC form, the labels cut as their definitions.
+void WriteComputedHint(ScriptState& s, const Text& label, Text name, const Text& variable, std::size_t limit) {
+  CutName(name, 1, limit);
+  WriteStatement(s, "GOTO " + label + " ; replace with IF (" + variable + " = 1) GOTO " + name + "1 : ENDIF");
+  WriteStatement(s, RepeatChar(' ', 5 + label.size()) + " ;              IF (" + variable + " = 2) GOTO " +
                         name + "2 : ENDIF etc.");
 }
 
@@ -62,11 +66,13 @@ void ShapeLabel(ScriptState& s, Text& head, Text& label, Text& tail) {
     return;
   }
 
-  // A computed target: the label holds a variable code.
+  // A computed target: the label holds a variable code. The remembered
+  // range serves only a target that names the variable it belongs to.
+  const Text variable = TranslateVariables(number);
   std::int64_t low = s.JumpRangeLow;
   std::int64_t high = s.JumpRangeHigh;
-  if (high == 0 || high - low + 1 > kMaxChainValues) {
-    WriteComputedHint(s, label, name, number);
+  if (high == 0 || variable != s.JumpVariable || high - low + 1 > kMaxChainValues) {
+    WriteComputedHint(s, label, name, variable, limit);
   } else {
     for (std::int64_t v = low; v <= high; ++v) {
       Text n = IntToText(v);

@@ -112,8 +112,8 @@ TEST(QuillonConstructs, MixedScriptsConvertByteForByte) {
   EXPECT_EQ(ReadFile(dir / "ROLL.KSC"),
             Lines({
                 "#ROLL",
-                " GOTO spot`p5 ; replace with IF (`p5 = 1) GOTO spot1 : ENDIF",
-                "              ;              IF (`p5 = 2) GOTO spot2 : ENDIF etc.",
+                " GOTO spot`p5 ; replace with IF (\\5 = 1) GOTO spot1 : ENDIF",
+                "              ;              IF (\\5 = 2) GOTO spot2 : ENDIF etc.",
                 " LD \\20, ?3 + 1",
                 " IF (\\100 > 0) ",
                 "   IF (\\20 = 1) GOTO room1 : ENDIF",
