@@ -44,6 +44,10 @@ constexpr std::size_t kStatementRoom = 20;
 std::size_t SourceCellAt(std::size_t x, std::size_t y) { return kSourceCellsAt + (x - 1) * 120 + (y - 1) * 6; }
 std::size_t KelnCellAt(std::size_t x, std::size_t y) { return kKelnCellsAt + (x - 1) * 100 + (y - 1) * 5; }
 
+// The KSX statement up to the label for script file; FitLabel then cuts the
+// label as the script converter cuts the label definitions of that script.
+Text ChainPrefix(const Text& file) { return "KSX *3" + SubText(file, 1, 8) + "#"; }
+
 // The part of name before the first ".REF" in any case, or all of it.
 std::size_t RefExtensionAt(const Text& name) { return PosOf(".REF", UpCaseText(name)); }
 
@@ -57,7 +61,7 @@ Text HotSpotStatement(std::string_view record, std::size_t at) {
     statement = "GN " + IntToText(TranslateMapNumber(GetI16(record, at + kTargetMapAt))) + ", " +
                 IntToText(target_x) + ", " + IntToText(target_y);
   } else {
-    statement = FitLabel("KSX *3" + SubText(file, 1, 8) + "#", GetText(record, at + kHotLabelAt, kHotLabelRoom));
+    statement = FitLabel(ChainPrefix(file), GetText(record, at + kHotLabelAt, kHotLabelRoom));
   }
   statement.Truncate(kStatementRoom);
   return statement;
@@ -82,7 +86,10 @@ void ConvertScreen(std::string_view record, std::string& out) {
   Text file = GetText(record, kScriptFileAt, kScriptFileRoom);
   if (std::size_t p = RefExtensionAt(file); p != 0) file.Truncate(p - 1);
   PutU16(out, kKelnScreenWordAt, GetU16(record, kScreenWordAt));
-  Text script = UpCaseText(file + "#" + GetText(record, kScriptLabelAt, kOpenRoom));
+  // The label as the screen's script defines it, so the reference finds it.
+  const Text chain = ChainPrefix(file);
+  Text label = SubText(FitLabel(chain, GetText(record, kScriptLabelAt, kOpenRoom)), static_cast<long>(chain.size()) + 1);
+  Text script = UpCaseText(file + "#" + label);
   PutText(out, kScriptRefAt, script.view(), kScriptRefRoom);
 
   for (std::size_t x = 1; x <= 80; ++x) {
