@@ -5,9 +5,29 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "text.h"
 #include "text_file.h"
+
+// What a statement writes while a one-line IF waits for it, held back until
+// the statement is done: each line as written and without its indentation.
+struct HeldOutput {
+  struct Line {
+    std::string indented;
+    std::string plain;
+    bool ended = false;
+  };
+  std::vector<Line> lines;
+
+  void Add(std::string_view indented, std::string_view plain, bool end) {
+    if (lines.empty() || lines.back().ended) lines.emplace_back();
+    lines.back().indented += indented;
+    lines.back().plain += plain;
+    lines.back().ended = end;
+  }
+};
 
 struct ScriptState {
   // Settings of the run, from the command line.
@@ -32,6 +52,7 @@ struct ScriptState {
   };
   LineState LineOpen = kNoLineOpen;
   bool LabelLine = false;
+  HeldOutput* Held = nullptr;  // set while a governed statement is translated
 
   // The variable of the last random assignment and its range of values,
   // for computed jump targets.
@@ -44,6 +65,17 @@ struct ScriptState {
 // empty text; failures throw FileError.
 inline bool ScriptAtEnd(ScriptState& s) { return s.ScriptIn->AtEnd(); }
 inline Text ReadScriptLine(ScriptState& s) { return s.ScriptIn->ReadLine(); }
+// One piece of output, with and without its indentation: to the held output
+// while a statement is held, otherwise to the KSC file.
+inline void PutOutput(ScriptState& s, std::string_view indented, std::string_view plain, bool end) {
+  if (s.Held != nullptr) {
+    s.Held->Add(indented, plain, end);
+  } else if (end) {
+    s.ScriptOut->WriteLine(indented);
+  } else {
+    s.ScriptOut->Write(indented);
+  }
+}
 // Straight to the KSC file: no indentation.
-inline void WriteDirect(ScriptState& s, std::string_view text) { s.ScriptOut->Write(text); }
-inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) { s.ScriptOut->WriteLine(text); }
+inline void WriteDirect(ScriptState& s, std::string_view text) { PutOutput(s, text, text, false); }
+inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) { PutOutput(s, text, text, true); }

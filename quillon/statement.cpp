@@ -85,41 +85,66 @@ bool Prepare(ScriptState& s, Statement& st) {
   return true;
 }
 
-// Writes what the tests left of the statement, completing a one-line IF.
+// Writes what the tests left of the statement: a one-line IF as a fragment
+// that waits for its statement, anything else as a line.
 void CloseStatement(ScriptState& s, Statement& st) {
   if (st.text.empty()) return;
   if (st.text.First() == '@') st.text = BuildJump(s, "@", SubText(st.text, 2));
 
-  switch (s.LineOpen) {
-    case ScriptState::kNoLineOpen:
-      WriteStatement(s, st.text);
-      break;
-    case ScriptState::kOneLineIf:
-      WriteFragment(s, st.text);
-      s.LineOpen = ScriptState::kFragmentOpen;
-      break;
-    case ScriptState::kFragmentOpen:
-      WriteDirectLine(s, st.text + " : ENDIF");
-      s.LineOpen = ScriptState::kNoLineOpen;
-      if (s.IfDepth > 0) --s.IfDepth;
-      break;
+  if (s.LineOpen == ScriptState::kOneLineIf) {
+    WriteFragment(s, st.text);
+    s.LineOpen = ScriptState::kFragmentOpen;
+  } else {
+    WriteStatement(s, st.text);
   }
   if (st.OpensIf) ++s.IfDepth;
 }
 
-}  // namespace
-
-void TranslateStatement(ScriptState& s, Text& line) {
-  Statement st;
-  st.text = line;
-  if (!Prepare(s, st)) {
-    line = st.text;
+// Completes the one-line IF whose fragment waits on the line with what the
+// statement it governs wrote: one line goes behind the fragment, several
+// become a block that the IF encloses, and nothing leaves the IF waiting
+// for the next statement. An IF governed by an IF is written as it came.
+void CompleteOneLineIf(ScriptState& s, const Statement& st, const HeldOutput& held) {
+  if (st.OpensIf) {
+    for (const HeldOutput::Line& l : held.lines) {
+      if (l.ended) {
+        WriteDirectLine(s, l.indented);
+      } else {
+        WriteDirect(s, l.indented);
+      }
+    }
     return;
   }
-  const Text& lower = st.LowerLine;
+  if (held.lines.empty()) return;
+  const bool block = held.lines.size() > 1;
+  if (block) {
+    WriteDirectLine(s);
+    for (const HeldOutput::Line& l : held.lines) WriteDirectLine(s, l.indented);
+  } else {
+    WriteDirectLine(s, Text(held.lines.front().plain) + " : ENDIF");
+  }
+  s.LineOpen = ScriptState::kNoLineOpen;
+  if (s.IfDepth > 0) --s.IfDepth;
+  if (block) WriteStatement(s, "ENDIF");
+}
 
-  // The chain of tests: every test that holds runs, in this order, and sees
-  // the words and the text as the earlier ones left them.
+// Holds the output of a statement for as long as it is translated.
+class HoldScope {
+ public:
+  HoldScope(ScriptState& s, HeldOutput& held) : s_(s) { s_.Held = &held; }
+  ~HoldScope() { s_.Held = nullptr; }
+  HoldScope(const HoldScope&) = delete;
+  HoldScope& operator=(const HoldScope&) = delete;
+
+ private:
+  ScriptState& s_;
+};
+
+// The chain of tests: every test that holds runs, in this order, and sees
+// the words and the text as the earlier ones left them. Returns false when
+// the statement is complete without the closing step.
+bool RunConstructs(ScriptState& s, Statement& st) {
+  const Text& lower = st.LowerLine;
   if (BeginsWith(lower, "@do talk")) WriteTalkLine(s, st);
   if (lower == "@do addlog") WriteStatement(s, TranslateLogLine(s));
   if (lower == "@do write") TranslateWriteLine(s, st, false);
@@ -144,10 +169,7 @@ void TranslateStatement(ScriptState& s, Text& line) {
   } else if (lower == "quebar" || lower == "@do quebar") {
     TranslateQueueBar(s, st);
   } else if (st.W[1] == "do" && IsAssignmentOperator(st.W[3])) {
-    if (TranslateAssignment(s, st)) {
-      line = st.text;
-      return;
-    }
+    if (TranslateAssignment(s, st)) return false;
   } else if (IsDroppedWord(st.W[1])) {
     st.text.Clear();
   }
@@ -159,6 +181,27 @@ void TranslateStatement(ScriptState& s, Text& line) {
   }
   if (st.W[1] == "if") TranslateIf(s, st);
 
-  CloseStatement(s, st);
+  return true;
+}
+
+}  // namespace
+
+void TranslateStatement(ScriptState& s, Text& line) {
+  Statement st;
+  st.text = line;
+  if (!Prepare(s, st)) {
+    line = st.text;
+    return;
+  }
+  if (s.LineOpen == ScriptState::kFragmentOpen) {
+    HeldOutput held;
+    {
+      HoldScope hold(s, held);
+      if (RunConstructs(s, st)) CloseStatement(s, st);
+    }
+    CompleteOneLineIf(s, st, held);
+  } else if (RunConstructs(s, st)) {
+    CloseStatement(s, st);
+  }
   line = st.text;
 }

@@ -73,11 +73,6 @@ void TranslateWriteLine(ScriptState& s, Statement& st, bool statement_form) {
 }
 
 void TranslateTextBlock(ScriptState& s, Statement& st) {
-  if (s.LineOpen != ScriptState::kNoLineOpen) {
-    // A pending one-line IF: its line ends here and the IF stays open.
-    s.LineOpen = ScriptState::kNoLineOpen;
-    WriteDirectLine(s);
-  }
   WriteStatement(s, "TEXT");
   s.LookaheadLine = ForEachBlockLine(s, [&](const Text& line) { WriteDirectLine(s, TranslateVariables(line)); });
   WriteStatement(s, "ENDTEXT");
