@@ -111,7 +111,7 @@ TEST(Assignments, PlayerLookupsEndTheStatement) {
   m.Translate("@do local is getname 3");
   EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
   EXPECT_EQ(m.s.IfDepth, 0);
-  EXPECT_EQ(m.out(), JoinLines({"", "   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload, " ENDIF"}));
+  EXPECT_EQ(m.out(), Lines({"", "   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload, " ENDIF"}));
 }
 
 TEST(Assignments, OneLineIfGovernsTheAssignment) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "construct_test_util.h"
+#include "memory_script.h"
 #include "test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "construct_test_util.h"
-#include "test_support.h"
+#include "memory_script.h"
 
 namespace {
 
