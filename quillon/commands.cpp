@@ -183,5 +183,8 @@ void TranslateCommandTableAfterCursor(ScriptState& s, Statement& st) {
     WriteStatement(s, "CLS");
     st.text = "DT : DM : SP";
   }
-  if (st.W[1] == "bitset") st.text = "SB " + TranslateVariables(st.W[2]) + ", " + TranslateVariables(st.W[3]) + ", " + TranslateVariables(st.W[4]);
+  if (st.W[1] == "bitset") {
+    st.text = "SB " + TranslateVariables(st.W[2]) + ", " + TranslateVariables(st.W[3]) + ", " +
+              TranslateVariables(st.W[4]);
+  }
 }

@@ -88,7 +88,8 @@ void ConvertScreen(std::string_view record, std::string& out) {
   PutU16(out, kKelnScreenWordAt, GetU16(record, kScreenWordAt));
   // The label as the screen's script defines it, so the reference finds it.
   const Text chain = ChainPrefix(file);
-  Text label = SubText(FitLabel(chain, GetText(record, kScriptLabelAt, kOpenRoom)), static_cast<long>(chain.size()) + 1);
+  const Text fitted = FitLabel(chain, GetText(record, kScriptLabelAt, kOpenRoom));
+  Text label = SubText(fitted, static_cast<long>(chain.size()) + 1);
   Text script = UpCaseText(file + "#" + label);
   PutText(out, kScriptRefAt, script.view(), kScriptRefRoom);
 
