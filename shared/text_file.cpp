@@ -29,18 +29,15 @@ bool TextReader::AtEnd() { return !Fill() || buf_[pos_] == kCtrlZ; }
 
 Text TextReader::ReadLine() {
   Text line;
-  std::size_t kept = 0;
   while (!AtEnd()) {
-    // Take the run up to the next CR or Ctrl-Z in one piece.
+    // The run up to the next CR, or to a Ctrl-Z in front of it, in one
+    // piece; the text keeps its first 255 characters.
     const char* start = buf_ + pos_;
-    std::size_t avail = len_ - pos_;
-    std::size_t run = 0;
-    while (run < avail && start[run] != kCr && start[run] != kCtrlZ) ++run;
-    if (kept < Text::kMaxLength) {
-      std::size_t take = std::min(run, Text::kMaxLength - kept);
-      line += std::string_view(start, take);
-      kept += take;
-    }
+    const std::size_t avail = len_ - pos_;
+    const void* cr = std::memchr(start, kCr, avail);
+    std::size_t run = cr == nullptr ? avail : static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+    if (const void* z = std::memchr(start, kCtrlZ, run)) run = static_cast<std::size_t>(static_cast<const char*>(z) - start);
+    line += std::string_view(start, run);
     pos_ += run;
     if (pos_ < len_ && buf_[pos_] == kCr) {
       ++pos_;

@@ -3,6 +3,7 @@
 // 255 characters keeps its first 255 and the rest of it is skipped.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 #include "host_fs.h"
@@ -31,6 +32,15 @@ class TextWriter {
   explicit TextWriter(ByteSink& sink) : sink_(sink) {}
   void Write(std::string_view s) { sink_.Write(s); }
   void WriteLine(std::string_view s) {
+    // A line of a text's length goes to the sink in one piece with its end.
+    if (s.size() <= Text::kMaxLength) {
+      char line[Text::kMaxLength + 2];
+      std::memcpy(line, s.data(), s.size());
+      line[s.size()] = '\r';
+      line[s.size() + 1] = '\n';
+      sink_.Write(line, s.size() + 2);
+      return;
+    }
     sink_.Write(s);
     sink_.Write("\r\n", 2);
   }

@@ -246,10 +246,10 @@ Text& TrimBlanks(Text& s) {
 }
 
 Text RepeatChar(char c, std::size_t count) {
-  Text out;
+  char chars[Text::kMaxLength];
   if (count > Text::kMaxLength) count = Text::kMaxLength;
-  for (std::size_t i = 0; i < count; ++i) out += c;
-  return out;
+  std::memset(chars, c, count);
+  return Text(std::string_view(chars, count));
 }
 
 Text WordAt(const Text& s, std::string_view delimiter, std::size_t n) {
