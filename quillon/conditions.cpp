@@ -81,9 +81,14 @@ void TranslateIf(ScriptState& s, Statement& st) {
   if (PosOf(" ", st.text) == 0) {
     s.LookaheadLine.Clear();
   } else {
-    Text rest = st.text;
-    for (int i = 0; i < 5; ++i) rest = AfterFirstBlank(rest);
-    s.LookaheadLine = rest;
+    // Five times the part after the first blank, as far as blanks go.
+    std::string_view rest = st.text.view();
+    for (int i = 0; i < 5; ++i) {
+      std::size_t blank = rest.find(' ');
+      if (blank == std::string_view::npos) break;
+      rest.remove_prefix(blank + 1);
+    }
+    s.LookaheadLine = Text(rest);
   }
 
   if (st.W[2] == "map") st.W[4] = TranslateMapNumber(st.W[4]);

@@ -1,17 +1,26 @@
 #include "writer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "text_ops.h"
 
 namespace {
 // Past this many open IFs the count is taken as lost and starts again.
 constexpr std::uint16_t kMaxIndentDepth = 20;
+// The blanks an indentation is taken from.
+constexpr std::array<char, Text::kMaxLength> kBlanks = [] {
+  std::array<char, Text::kMaxLength> blanks{};
+  for (char& c : blanks) c = ' ';
+  return blanks;
+}();
 }  // namespace
 
 Text IndentText(ScriptState& s, const Text& text) {
   if (s.NoIndent) return text;
   if (s.IfDepth > kMaxIndentDepth) s.IfDepth = 0;
   if (text.First() == ';' || s.LabelLine) return text;
-  Text out = RepeatChar(' ', 1u + 2u * s.IfDepth);
+  Text out(std::string_view(kBlanks.data(), std::min<std::size_t>(1u + 2u * s.IfDepth, kBlanks.size())));
   out += text;
   return out;
 }
@@ -30,7 +39,11 @@ Text DropLeadingZero(const Text& s) {
 }
 
 Text& LowerCaseText(Text& s) {
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = LowCaseChar(s[i]);
+  // Without a branch per character: A to Z gain the bit of the lower case.
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    s[i] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26u ? 0x20 : 0));
+  }
   return s;
 }
 

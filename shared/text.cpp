@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <cstring>
+
 Text SubText(const Text& s, long start, long count) {
   if (start < 1) start = 1;
   long len = static_cast<long>(s.size());
@@ -35,6 +37,10 @@ void InsertText(Text& s, std::string_view piece, long pos) {
 
 std::size_t PosOf(std::string_view pattern, const Text& s) {
   if (pattern.empty()) return 0;
+  if (pattern.size() == 1) {
+    const void* hit = std::memchr(s.data(), pattern[0], s.size());
+    return hit == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(hit) - s.data()) + 1;
+  }
   std::size_t at = s.view().find(pattern);
   return at == std::string_view::npos ? 0 : at + 1;
 }

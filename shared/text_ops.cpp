@@ -400,6 +400,7 @@ std::string RelativePath(std::string_view path, std::string_view cwd) {
 }
 
 Text FileNameOf(std::string_view path) {
-  PathParts p = SplitPath(path);
-  return p.name + p.ext;
+  RawParts raw = SplitRaw(path);
+  Text name(raw.name.substr(0, kMaxNameLength));
+  return name += raw.ext.substr(0, kMaxExtLength);
 }
