@@ -77,6 +77,8 @@ Text UpCaseText(Text s) { return UpCaseInPlace(s); }
 namespace {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
+// Texts up to this length are searched without memchr.
+constexpr std::size_t kShortText = 16;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -94,6 +96,15 @@ std::size_t FindCaseBlind(std::string_view text, std::string_view pattern) {
     }
     return true;
   };
+
+  // In a short text a plain scan costs less than the calls of memchr.
+  if (text.size() <= kShortText) {
+    const char first = UpCaseChar(pattern[0]);
+    for (std::size_t i = 0; i <= last_start; ++i) {
+      if (UpCaseChar(text[i]) == first && matches_at(i)) return i;
+    }
+    return kNotFound;
+  }
 
   std::size_t anchor = 0;
   while (anchor < pattern.size() && IsLetter(pattern[anchor])) ++anchor;

@@ -60,11 +60,10 @@ bool HoldsLast(const Text& s) {
 Text TranslateVariables(Text s) { return TranslateVariablesInPlace(s); }
 
 Text& TranslateVariablesInPlace(Text& s) {
-  std::uint8_t marks = MarksIn(s);
-  if (marks & kCodeMark) {
-    TranslateCodesInPlace(s);
-    marks = MarksIn(s);
-  }
+  // The codes bring in and take away no "&" and no "l" (no row of CodeTable
+  // holds one), so the marks found first still tell the later steps.
+  const std::uint8_t marks = MarksIn(s);
+  if (marks & kCodeMark) TranslateCodesInPlace(s);
 
   // "lastx" and "lasty" need a "last" in some letter case; the "~1" that
   // replaces the first cannot help form the second.

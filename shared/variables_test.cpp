@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codes.h"
 #include "text_ops.h"
 
 namespace {
@@ -100,6 +101,17 @@ TEST(VariablesTest, NameRowsHoldTheMarksThatLetTextsPassThem) {
       EXPECT_EQ(replacement.find('&'), std::string_view::npos);
     } else {
       EXPECT_NE(name.find('&'), std::string_view::npos);
+    }
+  }
+}
+
+// The marks of a text are taken before its codes are translated: no code
+// may bring in or take away an "&" or an "l".
+TEST(VariablesTest, CodesHoldNoMarkOfTheNameSteps) {
+  for (const auto& [code, replacement] : CodeTable) {
+    SCOPED_TRACE(code);
+    for (std::string_view part : {code, replacement}) {
+      EXPECT_EQ(part.find_first_of("&lL"), std::string_view::npos);
     }
   }
 }
