@@ -8,6 +8,12 @@
 namespace {
 // Past this many open IFs the count is taken as lost and starts again.
 constexpr std::uint16_t kMaxIndentDepth = 20;
+// LowCaseChar of every character, looked up without a branch.
+constexpr std::array<char, 256> kLowerCase = [] {
+  std::array<char, 256> lower{};
+  for (int c = 0; c < 256; ++c) lower[static_cast<std::size_t>(c)] = LowCaseChar(static_cast<char>(c));
+  return lower;
+}();
 // The blanks an indentation is taken from.
 constexpr std::array<char, Text::kMaxLength> kBlanks = [] {
   std::array<char, Text::kMaxLength> blanks{};
@@ -17,10 +23,14 @@ constexpr std::array<char, Text::kMaxLength> kBlanks = [] {
 }  // namespace
 
 Text IndentText(ScriptState& s, const Text& text) {
-  if (s.NoIndent) return text;
-  if (s.IfDepth > kMaxIndentDepth) s.IfDepth = 0;
-  if (text.First() == ';' || s.LabelLine) return text;
-  Text out(std::string_view(kBlanks.data(), std::min<std::size_t>(1u + 2u * s.IfDepth, kBlanks.size())));
+  // One text built in place of the result: no copy on the way out.
+  Text out;
+  if (!s.NoIndent) {
+    if (s.IfDepth > kMaxIndentDepth) s.IfDepth = 0;
+    if (text.First() != ';' && !s.LabelLine) {
+      out.Assign(std::string_view(kBlanks.data(), std::min<std::size_t>(1u + 2u * s.IfDepth, kBlanks.size())));
+    }
+  }
   out += text;
   return out;
 }
@@ -39,11 +49,7 @@ Text DropLeadingZero(const Text& s) {
 }
 
 Text& LowerCaseText(Text& s) {
-  // Without a branch per character: A to Z gain the bit of the lower case.
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    s[i] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26u ? 0x20 : 0));
-  }
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = kLowerCase[static_cast<unsigned char>(s[i])];
   return s;
 }
 

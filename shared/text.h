@@ -99,8 +99,8 @@ void InsertText(Text& s, std::string_view piece, long pos);
 // when the pattern is empty.
 std::size_t PosOf(std::string_view pattern, const Text& s);
 // Upper case of one character: only a to z change.
-inline char UpCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-inline char LowCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char UpCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+constexpr char LowCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 // True when s begins with prefix (exact case).
 inline bool BeginsWith(const Text& s, std::string_view prefix) {
   return s.view().substr(0, prefix.size()) == prefix;
