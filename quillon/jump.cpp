@@ -1,5 +1,6 @@
 #include "jump.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "labels.h"
@@ -14,14 +15,17 @@ constexpr std::size_t kMaxLabel = 8;
 // the hint comment, not as a chain of IF lines nobody would want.
 constexpr std::int64_t kMaxChainValues = 256;
 
-Text WithoutQuotes(Text t) { return ReplaceAll(t, "\"", ""); }
+// The length of t without its double quotes.
+std::size_t BareLength(const Text& t) {
+  return t.size() - static_cast<std::size_t>(std::count(t.data(), t.data() + t.size(), '"'));
+}
 
 // How many characters a label may keep in this statement.
 std::size_t LabelLimit(const ScriptState& s, const Text& head, const Text& label, const Text& tail) {
   if (!s.TrimLabels) return kMaxLabel;
   long limit = static_cast<long>(kMaxLabel);
-  std::size_t bare_head = WithoutQuotes(head).size();
-  std::size_t bare_statement = WithoutQuotes(head + label + tail).size();
+  std::size_t bare_head = BareLength(head);
+  std::size_t bare_statement = BareLength(head + label + tail);
   if (BeginsWith(head, "CALL")) {
     if (bare_statement > 21) limit = 21 - static_cast<long>(bare_head);
   } else if (BeginsWith(head, "KSX")) {
