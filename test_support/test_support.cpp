@@ -24,10 +24,9 @@ std::size_t ChunkSource::Read(char* buf, std::size_t n) {
 }
 
 std::size_t FailingSource::Read(char* buf, std::size_t n) {
-  if (done_) throw FileError(100, path_, "read failed");
-  done_ = true;
-  std::size_t count = std::min(n, first_.size());
-  first_.copy(buf, count);
+  if (pos_ == first_.size()) throw FileError(100, path_, "read failed");
+  std::size_t count = first_.copy(buf, n, pos_);
+  pos_ += count;
   return count;
 }
 

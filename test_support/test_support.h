@@ -26,8 +26,8 @@ class ChunkSource : public ByteSource {
   std::size_t pos_ = 0;
 };
 
-// Gives its bytes in one read, then fails every read after it with
-// FileError 100 for path.
+// Gives its bytes, then fails every read after them with FileError 100
+// for path.
 class FailingSource : public ByteSource {
  public:
   FailingSource(std::string first, std::string path) : first_(std::move(first)), path_(std::move(path)) {}
@@ -36,7 +36,7 @@ class FailingSource : public ByteSource {
  private:
   std::string first_;
   std::string path_;
-  bool done_ = false;
+  std::size_t pos_ = 0;
 };
 
 // Fails every write with FileError 101, as a full disk does.

@@ -1,6 +1,9 @@
 #include "map_file.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "binary.h"
 #include "labels.h"
@@ -41,7 +44,9 @@ constexpr std::size_t kHotSpotCountAt = 41;
 constexpr std::size_t kKelnCellsAt = 43;
 constexpr std::size_t kStatementRoom = 20;
 
-std::size_t SourceCellAt(std::size_t x, std::size_t y) { return kSourceCellsAt + (x - 1) * 120 + (y - 1) * 6; }
+constexpr std::size_t kCellCount = 80 * 20;
+constexpr std::size_t kSourceCellSize = 6;
+constexpr std::size_t kKelnCellSize = 5;
 std::size_t KelnCellAt(std::size_t x, std::size_t y) { return kKelnCellsAt + (x - 1) * 100 + (y - 1) * 5; }
 
 // The KSX statement up to the label for script file; FitLabel then cuts the
@@ -66,6 +71,53 @@ Text HotSpotStatement(std::string_view record, std::size_t at) {
   statement.Truncate(kStatementRoom);
   return statement;
 }
+
+// MAP.DAT read several records at a time, handed out one record at a time.
+// A failed read throws at the record it spoils, as reading record by record
+// would: the whole records read before it come out first.
+class RecordReader {
+ public:
+  static constexpr std::size_t kRecordsPerRead = 8;
+
+  explicit RecordReader(ByteSource& source) : source_(source), buf_(kRecordsPerRead * kSourceMapSize, '\0') {}
+
+  // The next record; fewer bytes than a record only at the end of the input.
+  std::string_view Next() {
+    if (len_ - pos_ < kSourceMapSize && !ended_) Refill();
+    if (len_ - pos_ < kSourceMapSize && failure_) throw *failure_;
+    std::string_view record = std::string_view(buf_).substr(pos_, std::min(kSourceMapSize, len_ - pos_));
+    pos_ += record.size();
+    return record;
+  }
+
+ private:
+  void Refill() {
+    buf_.erase(0, pos_);
+    len_ -= pos_;
+    pos_ = 0;
+    buf_.resize(kRecordsPerRead * kSourceMapSize);
+    while (len_ < buf_.size()) {
+      std::size_t step = 0;
+      try {
+        step = source_.Read(buf_.data() + len_, buf_.size() - len_);
+      } catch (const FileError& e) {
+        failure_ = e;
+      }
+      if (step == 0) {
+        ended_ = true;
+        return;
+      }
+      len_ += step;
+    }
+  }
+
+  ByteSource& source_;
+  std::string buf_;
+  std::size_t pos_ = 0;
+  std::size_t len_ = 0;
+  bool ended_ = false;
+  std::optional<FileError> failure_;
+};
 
 }  // namespace
 
@@ -93,17 +145,26 @@ void ConvertScreen(std::string_view record, std::string& out) {
   Text script = UpCaseText(file + "#" + label);
   PutText(out, kScriptRefAt, script.view(), kScriptRefRoom);
 
-  for (std::size_t x = 1; x <= 80; ++x) {
-    for (std::size_t y = 1; y <= 20; ++y) {
-      std::size_t from = SourceCellAt(x, y);
-      std::size_t to = KelnCellAt(x, y);
-      int f = GetI8(record, from);
-      if (f > 15) f -= 7;
-      int attribute = (f + 16 * GetI8(record, from + 1)) & 0xFF;
-      PutU8(out, to, GetU8(record, from + 2));
-      PutU8(out, to + 1, static_cast<std::uint8_t>(attribute));
-      PutU8(out, to + 4, GetU8(record, from + 5) == 1 ? 0 : 1);
-    }
+  // The 1,600 cells in one pass: both screens store them x by x and y by y,
+  // six bytes a cell in MAP.DAT and five in KMAP.DAT. Character, attribute
+  // (foreground above 15 moved down by 7, background in the high half) and
+  // the walkable flag, without a branch on the data. A short record's
+  // missing cells read as zero.
+  unsigned char short_cells[kCellCount * kSourceCellSize];
+  const unsigned char* from = reinterpret_cast<const unsigned char*>(record.data()) + kSourceCellsAt;
+  if (record.size() < kSourceCellsAt + sizeof short_cells) {
+    std::string_view have = record.substr(std::min(record.size(), kSourceCellsAt));
+    std::memset(short_cells, 0, sizeof short_cells);
+    std::memcpy(short_cells, have.data(), have.size());
+    from = short_cells;
+  }
+  unsigned char* to = reinterpret_cast<unsigned char*>(out.data()) + kKelnCellsAt;
+  for (std::size_t i = 0; i < kCellCount; ++i, from += kSourceCellSize, to += kKelnCellSize) {
+    const int foreground = static_cast<std::int8_t>(from[0]);
+    const int background = static_cast<std::int8_t>(from[1]);
+    to[0] = from[2];
+    to[1] = static_cast<unsigned char>(foreground - 7 * (foreground > 15) + 16 * background);
+    to[4] = static_cast<unsigned char>(from[5] != 1);
   }
 
   std::uint16_t count = 0;
@@ -145,19 +206,19 @@ void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen&
   // Counted wide: a huge MAP.DAT must not bring record 1 round again.
   std::uint32_t k = 0;
 
-  std::string record(kSourceMapSize, '\0');
+  RecordReader records(maps);
   std::string out;
   out.reserve(kKelnScreenSize + 10 * kHotSpotRecordSize);
   for (;;) {
-    std::size_t got = 0;
+    std::string_view record;
     try {
-      got = ReadFully(maps, record.data(), kSourceMapSize);
+      record = records.Next();
     } catch (const FileError&) {
       state.MapReadFailed = true;
       break;
     }
-    if (got < kSourceMapSize) {
-      state.PartialMapBytes = got;
+    if (record.size() < kSourceMapSize) {
+      state.PartialMapBytes = record.size();
       break;
     }
     if (screen.KeyWaiting()) throw WorldhopExit{0};

@@ -108,6 +108,14 @@ TEST(ConvertScreen, CellsTakeColourAttributeCharacterAndFlag) {
   // The cell grid is laid out by x first: (2, 1) follows (1, 20).
   std::string corner = Convert(MapBuilder().Cell(2, 1, 4, 0, 'Q'));
   EXPECT_EQ(corner[43 + 100], 'Q');
+
+  // A record cut after cell (1, 2): the cells it holds are converted, the
+  // missing ones read as zero (no character, attribute 0, flag 1).
+  std::string cut = MapBuilder().Cell(1, 2, 16, 1, 'Q', 1).bytes().substr(0, 31 + 2 * 6);
+  ConvertScreen(cut, out);
+  EXPECT_EQ(out.substr(KelnCellAt(1, 2), 5), std::string("Q\x19\0\0\0", 5));
+  EXPECT_EQ(out.substr(KelnCellAt(1, 3), 5), std::string("\0\0\0\0\x01", 5));
+  EXPECT_EQ(out.substr(KelnCellAt(80, 20), 5), std::string("\0\0\0\0\x01", 5));
 }
 
 TEST(ConvertScreen, HotSpotsBecomeStatementsAndClearTheirCellFlags) {
@@ -219,14 +227,30 @@ TEST_F(ConvertMapsTest, PartialRecordAtTheEndIsIgnoredAndNoted) {
 }
 
 TEST_F(ConvertMapsTest, FailedReadEndsTheInputAndIsNoted) {
-  world.Show(1, 1).Show(2, 2);
-  state.World = DecodeSourceWorld(world.bytes());
-  MemoryScreen log(false);
-  FailingSource source(Maps({Named("one")}), "MAP.DAT");
-  ConvertMaps(state, source, kmap, log);
-  EXPECT_TRUE(state.MapReadFailed);
-  EXPECT_EQ(state.ScreenCount, 1);
-  EXPECT_EQ(state.MapsRead, 1u);
+  // The records read before the failure are converted, also beyond the
+  // first read of several records; the part of a record it cuts is dropped.
+  for (int whole : {1, 9}) {
+    for (std::size_t part : {std::size_t{0}, std::size_t{500}}) {
+      SCOPED_TRACE(std::to_string(whole) + " records and " + std::to_string(part) + " bytes");
+      WorldBuilder shown;
+      std::vector<MapBuilder> records;
+      for (int k = 1; k <= whole; ++k) {
+        shown.Show(k, static_cast<std::int16_t>(k));
+        records.push_back(Named("map"));
+      }
+      WorldhopState fresh;
+      fresh.World = DecodeSourceWorld(shown.bytes());
+      MemoryScreen log(false);
+      StringSink out;
+      FailingSource source(Maps(records) + Named("cut").bytes().substr(0, part), "MAP.DAT");
+      ConvertMaps(fresh, source, out, log);
+      EXPECT_TRUE(fresh.MapReadFailed);
+      EXPECT_EQ(fresh.ScreenCount, whole);
+      EXPECT_EQ(fresh.MapsRead, static_cast<std::uint32_t>(whole));
+      EXPECT_EQ(fresh.PartialMapBytes, 0u);
+      EXPECT_EQ(out.data().size(), static_cast<std::size_t>(whole) * 8043);
+    }
+  }
 }
 
 TEST_F(ConvertMapsTest, ProgressLineShowsCountAndColouredNameThenGoes) {
