@@ -8,7 +8,7 @@
 namespace {
 
 bool IsCommentOrEmpty(const Text& line) {
-  return line.empty() || TrimLeftChar(line, ' ').First() == ';';
+  return line.empty() || FirstNonBlank(line) == ';';
 }
 
 void CopyHeader(ScriptState& s) {

@@ -15,7 +15,7 @@ Text OrNil(const Text& t) { return t.empty() ? Text("nil") : t; }
 
 }  // namespace
 
-bool EndsBlock(const Text& line) { return TrimLeftChar(line, ' ').First() == '@'; }
+bool EndsBlock(const Text& line) { return FirstNonBlank(line) == '@'; }
 
 Text ReplaceLineCodes(Text line) {
   ReplaceAll(line, kLineBreakCode, "]13]10");

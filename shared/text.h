@@ -16,12 +16,13 @@ class Text {
   Text() = default;
   Text(std::string_view s) { Assign(s); }  // NOLINT: texts convert freely
   Text(const char* s) { Assign(std::string_view(s)); }  // NOLINT
-  // Copies move only the characters in use, not the whole buffer.
-  Text(const Text& other) : len_(other.len_) { std::memcpy(buf_, other.buf_, len_); }
+  // Copies move only the characters in use, not the whole buffer; a short
+  // text moves as one fixed block of its buffer, which needs no call.
+  Text(const Text& other) : len_(other.len_) { CopyCharacters(other); }
   Text& operator=(const Text& other) {
     if (this != &other) {
       len_ = other.len_;
-      std::memcpy(buf_, other.buf_, len_);
+      CopyCharacters(other);
     }
     return *this;
   }
@@ -72,6 +73,15 @@ class Text {
   friend bool operator==(const Text& a, const char* b) { return a.view() == std::string_view(b); }
 
  private:
+  static constexpr std::size_t kShortCopy = 32;
+  void CopyCharacters(const Text& other) {
+    if (len_ <= kShortCopy) {
+      std::memcpy(buf_, other.buf_, kShortCopy);
+    } else {
+      std::memcpy(buf_, other.buf_, len_);
+    }
+  }
+
   std::uint8_t len_ = 0;
   char buf_[kMaxLength];
 };

@@ -237,6 +237,11 @@ Text TrimLeftChar(const Text& s, char c) {
   return Text(s.view().substr(i));
 }
 
+char FirstNonBlank(const Text& s) {
+  std::size_t i = s.view().find_first_not_of(' ');
+  return i == kNotFound ? '\0' : s[i];
+}
+
 Text TrimRightChar(const Text& s, char c) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == c) --n;

@@ -30,6 +30,8 @@ std::bitset<256> CharsAfter(const Text& s, char c);
 Text& ReplaceAll(Text& s, std::string_view pattern, std::string_view replacement);
 
 Text TrimLeftChar(const Text& s, char c);
+// The first character of s that is not a blank; 0 when there is none.
+char FirstNonBlank(const Text& s);
 Text TrimRightChar(const Text& s, char c);
 Text& TrimBlanks(Text& s);
 Text RepeatChar(char c, std::size_t count);

@@ -149,6 +149,9 @@ TEST(TextOpsTest, TrimmingRules) {
   EXPECT_EQ(TrimLeftChar("", ' '), "");
   EXPECT_EQ(TrimLeftChar("x  ", ' '), "x  ");
   EXPECT_EQ(TrimLeftChar("00", '0'), "0");
+  EXPECT_EQ(FirstNonBlank("  @x"), '@');
+  EXPECT_EQ(FirstNonBlank("   "), '\0');
+  EXPECT_EQ(FirstNonBlank(""), '\0');
   EXPECT_EQ(TrimRightChar("x  ", ' '), "x");
   EXPECT_EQ(TrimRightChar("   ", ' '), "");
   EXPECT_EQ(TrimRightChar("  x", ' '), "  x");
