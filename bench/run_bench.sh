@@ -4,7 +4,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-${BENCH_RUNS:-7}}
-bin=$build/bin
+bin=${BENCH_BIN:-$build/bin}  # BENCH_BIN times the tools of another build
 timer=$build/bench/kitbench
 
 data=$("$(dirname "$0")/bench_data.sh" "$build")
@@ -48,8 +48,9 @@ again_run "quillon joined statements (1 file)" bigstatements
 again_run "quillon big (1 file)" big
 again_run "quillon small (1 file)" small
 
-# The cost of more files: 16 times the scripts of the same mean size.
-scale_runs=$(( runs < 3 ? runs : 3 ))
+# The cost of more files: 16 times the scripts of the same mean size, in
+# fewer runs (BENCH_SCALE_RUNS, default 1, after the warm-up run).
+scale_runs=${BENCH_SCALE_RUNS:-1}
 first_run "quillon scale first (1,000)" scale1000 "$scale_runs"
 first_run "quillon scale first (16,000)" scale16000 "$scale_runs"
 awk '/scale first \(1,000\)/ {for (i = 1; i < NF; ++i) if ($i == "tool") a = $(i + 1)}
