@@ -35,7 +35,7 @@ class TextWriter {
     // A line of a text's length goes to the sink in one piece with its end.
     if (s.size() <= Text::kMaxLength) {
       char line[Text::kMaxLength + 2];
-      std::memcpy(line, s.data(), s.size());
+      if (!s.empty()) std::memcpy(line, s.data(), s.size());
       line[s.size()] = '\r';
       line[s.size() + 1] = '\n';
       sink_.Write(line, s.size() + 2);

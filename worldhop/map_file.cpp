@@ -155,7 +155,7 @@ void ConvertScreen(std::string_view record, std::string& out) {
   if (record.size() < kSourceCellsAt + sizeof short_cells) {
     std::string_view have = record.substr(std::min(record.size(), kSourceCellsAt));
     std::memset(short_cells, 0, sizeof short_cells);
-    std::memcpy(short_cells, have.data(), have.size());
+    if (!have.empty()) std::memcpy(short_cells, have.data(), have.size());
     from = short_cells;
   }
   unsigned char* to = reinterpret_cast<unsigned char*>(out.data()) + kKelnCellsAt;

@@ -116,6 +116,8 @@ TEST(ConvertScreen, CellsTakeColourAttributeCharacterAndFlag) {
   EXPECT_EQ(out.substr(KelnCellAt(1, 2), 5), std::string("Q\x19\0\0\0", 5));
   EXPECT_EQ(out.substr(KelnCellAt(1, 3), 5), std::string("\0\0\0\0\x01", 5));
   EXPECT_EQ(out.substr(KelnCellAt(80, 20), 5), std::string("\0\0\0\0\x01", 5));
+  ConvertScreen(std::string_view(), out);
+  EXPECT_EQ(out.substr(KelnCellAt(1, 1), 5), std::string("\0\0\0\0\x01", 5));
 }
 
 TEST(ConvertScreen, HotSpotsBecomeStatementsAndClearTheirCellFlags) {
