@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   (void)TextToInt(s);
   (void)FormatThousands(in.ConsumeIntegral<std::int32_t>());
-  Check(TextToInt(IntToText(in.ConsumeIntegral<std::int32_t>())) != 0 || true);
+  const std::int32_t number = in.ConsumeIntegral<std::int32_t>();
+  Check(TextToInt(IntToText(number)) == number);
   Text upper = UpCaseText(s);
   Check(UpCaseText(upper) == upper);
   Text blanks = s;
