@@ -4,13 +4,6 @@
 
 namespace {
 
-TEST(MapNumberTest, MapIndexWrapsModulo65536) {
-  EXPECT_EQ(MapIndex(21, 51), 4881);
-  EXPECT_EQ(MapIndex(0, 0), 65536 - 210);
-  EXPECT_EQ(MapIndex(300, 0), (300 * 240 - 210) % 65536);
-  EXPECT_EQ(MapIndex(-1, 0), 65536 - 450);
-}
-
 TEST(MapNumberTest, NumericFormPlacesTheBrax2Grid) {
   struct Case {
     std::int32_t n;

@@ -37,8 +37,9 @@ Text FixColourCodes(Text s) {
 }
 
 Text KelnWorldName(const SourceWorld& world) {
+  // FixColourCodes keeps the length, so the name stays within its room of
+  // WORLD.DAT; the KELN record has less.
   Text name = FixColourCodes(world.name);
-  name.Truncate(kWorldNameRoom);
   name.Truncate(kKelnWorldNameRoom);
   return name;
 }
