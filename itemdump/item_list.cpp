@@ -5,6 +5,7 @@
 
 #include "binary.h"
 #include "console.h"
+#include "info_options.h"
 #include "text_ops.h"
 #include "variables.h"
 
@@ -69,7 +70,20 @@ Text ShortFileNote(std::size_t bytes_read) {
          " of the 99 items are whole; missing bytes are listed as zero.";
 }
 
-int RunItemDump() {
+int RunItemDump(const std::vector<std::string>& args) {
+  switch (FindInfoOption(args)) {
+    case InfoOption::kHelp:
+      ConsoleWriteLine("Usage: itemdump");
+      ConsoleWriteLine();
+      ConsoleWriteLine("Writes ITEMS.DAT of the current folder as the text list B2ITEMS.TXT,");
+      ConsoleWriteLine("14 lines for each of the 99 items. Other parameters are ignored.");
+      return 0;
+    case InfoOption::kVersion:
+      ConsoleWriteLine(VersionLine("itemdump"));
+      return 0;
+    case InfoOption::kNone:
+      break;
+  }
   if (!FileExists(kItemsName)) {
     ConsoleWriteLine("ITEMS.DAT not found in current directory, aborting.");
     return 1;
@@ -91,10 +105,12 @@ int RunItemDump() {
 
   ConsoleWriteLine("Writing B2ITEMS.TXT..");
   try {
-    std::unique_ptr<ByteSink> sink = CreateForWriting(kListName);
+    // Replaced only when the whole list is written; never ITEMS.DAT itself.
+    std::unique_ptr<Replacement> sink =
+        CreateReplacement(PathForCreate(kListName), kListName, {FindEntry(kItemsName)});
     TextWriter out(*sink);
     WriteItemList(items, out);
-    out.Close();
+    sink->Commit();
   } catch (const FileError& e) {
     ConsoleWriteLine("B2ITEMS.TXT could not be written, aborting.");
     ConsoleError(std::string(kListName) + ": " + e.what());

@@ -5,11 +5,22 @@
 #include <vector>
 
 #include "console.h"
+#include "info_options.h"
 #include "screen.h"
 #include "worldhop.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  switch (FindInfoOption(args)) {
+    case InfoOption::kHelp:
+      WriteUsageText();
+      return 0;
+    case InfoOption::kVersion:
+      ConsoleWriteLine(VersionLine("worldhop"));
+      return 0;
+    case InfoOption::kNone:
+      break;
+  }
   int code = 1;
   try {
     std::unique_ptr<Screen> screen = OpenConsoleScreen();
