@@ -140,14 +140,19 @@ TEST(Quillon, FailedCreateStopsTheRun) {
   EXPECT_FALSE(PathExists(dir / "C.KSC"));
 }
 
-TEST(Quillon, FailedWriteReportsError101) {
+TEST(Quillon, FailedWriteReportsError101AndKeepsTheOldKsc) {
   TempDir dir;
-  WriteFile(dir / "TOWN.REF", kScript);
-  ASSERT_EQ(symlink("/dev/full", (dir / "TOWN.KSC").c_str()), 0);
-  RunResult r = RunTool("quillon", {"town"}, dir.path());
+  std::string ref = "@#START\r\n";
+  while (ref.size() < 300'000) ref += "@show\r\nA line of text for s&armor\r\n";
+  WriteFile(dir / "TOWN.REF", ref);
+  WriteFile(dir / "TOWN.KSC", "edited\r\n");
+  RunResult r = RunTool("quillon", {"town"}, dir.path(), "", 60, 100'000);
   EXPECT_EQ(r.exit_code, 101);
   EXPECT_EQ(r.out, kBanner + kDot + " Converting TOWN.REFRuntime error 101 at TOWN.KSC.\n");
-  EXPECT_EQ(ReadFile(dir / "TOWN.REF"), kScript);
+  EXPECT_EQ(r.err, "quillon: TOWN.KSC: File too large\n");
+  EXPECT_EQ(ReadFile(dir / "TOWN.REF"), ref);
+  EXPECT_EQ(ReadFile(dir / "TOWN.KSC"), "edited\r\n");
+  EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"TOWN.KSC", "TOWN.REF"}));
 }
 
 TEST(Quillon, RemovedWorkingDirectoryIsARuntimeError) {

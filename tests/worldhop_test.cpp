@@ -179,28 +179,45 @@ TEST_F(WorldhopRun, OutputsThatCannotBeCreated) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, kBanner + kUsage + "\nCannot create " + Here() + "missing/deeper/KWORLD.DAT\n");
 
-  // KMAP.DAT blocked by a directory: the empty KWORLD.DAT stays.
+  // KMAP.DAT blocked by a directory: the old KWORLD.DAT stays as it was,
+  // and the host's reason goes to standard error.
   fs::create_directories(dir / "keln/KMAP.DAT");
-  r = Run({".", "keln"});
+  WriteFile(dir / "keln/KWORLD.DAT", "old world");
+  r = Run({".", "keln", "/Y"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, kBanner + kUsage + "\nCannot create " + Here() + "keln/KMAP.DAT\n");
-  EXPECT_EQ(ReadFile(dir / "keln/KWORLD.DAT"), "");
+  EXPECT_EQ(r.err, "worldhop: " + Here() + "keln/KMAP.DAT: Is a directory\n");
+  EXPECT_EQ(ReadFile(dir / "keln/KWORLD.DAT"), "old world");
+  EXPECT_EQ(EntryNames(dir / "keln"), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT"}));
 }
 
-TEST_F(WorldhopRun, FailedWritesEndWithCodeOne) {
-  if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  Brax2World("", WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
-  for (const char* name : {"KMAP.DAT", "KWORLD.DAT"}) {
-    SCOPED_TRACE(name);
+TEST_F(WorldhopRun, FailedWritesEndWithCodeOneAndKeepTheOldWorld) {
+  // Files limited to 5,000 bytes: one screen (8,043 bytes) overflows
+  // KMAP.DAT; with no screen placed, the world record (3,226) overflows
+  // KWORLD.DAT at 1,000.
+  const struct {
+    const char* name;
+    int shown;
+    unsigned long limit;
+  } cases[] = {{"KMAP.DAT", 1, 5000}, {"KWORLD.DAT", 0, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldBuilder world;
+    if (c.shown) world.Show(1, 1);
+    Brax2World("", world.bytes(), MapBuilder().Name("One").bytes());
     TempDir keln;
-    fs::create_symlink("/dev/full", keln / name);
-    RunResult r = Run({".", keln.path(), "/Y"});
+    WriteFile(keln / "KWORLD.DAT", "old world");
+    WriteFile(keln / "KMAP.DAT", "old maps");
+    RunResult r = RunTool("worldhop", {".", keln.path(), "/Y"}, dir.path(), "", 60, c.limit);
     EXPECT_EQ(r.exit_code, 1);
-    std::string line = "\nError writing " + fs::canonical(keln.path()).string() + "/" + name + "!\n";
+    std::string line = "\nError writing " + fs::canonical(keln.path()).string() + "/" + c.name + "!\n";
     ASSERT_GE(r.out.size(), line.size());
     EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line);
     EXPECT_EQ(r.out.find("successfully"), std::string::npos);
-    EXPECT_NE(r.err, "");  // the host's reason
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;  // the host's reason
+    EXPECT_EQ(ReadFile(keln / "KWORLD.DAT"), "old world");
+    EXPECT_EQ(ReadFile(keln / "KMAP.DAT"), "old maps");
+    EXPECT_EQ(EntryNames(keln.path()), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT"}));
   }
 }
 
