@@ -8,7 +8,6 @@
 #include <string>
 
 #include "codes.h"
-#include "driver.h"
 #include "host_fs.h"
 #include "jump.h"
 #include "map_file.h"
@@ -20,9 +19,11 @@
 #include "text_ops.h"
 #include "variables.h"
 #include "world_file.h"
-#include "worldhop.h"
 #include "write_coloured.h"
 #include "writer.h"
+
+#include "quillon/program.h"
+#include "worldhop/program.h"
 
 namespace {
 

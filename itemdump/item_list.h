@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,7 +50,3 @@ void WriteItemList(const ItemFile& items, TextWriter& out);
 
 // The one-line note shown for an ITEMS.DAT shorter than 20,196 bytes.
 Text ShortFileNote(std::size_t bytes_read);
-
-// The whole program on the current directory, with the parameters that
-// follow the program name; returns the exit code.
-int RunItemDump(const std::vector<std::string>& args);

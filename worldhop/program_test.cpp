@@ -1,4 +1,4 @@
-#include "worldhop.h"
+#include "program.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
