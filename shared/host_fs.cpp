@@ -230,7 +230,6 @@ void InstallCleanupHandlers() {
 // Puts path into a free slot for the signal handler; -1 when none is free
 // (the file is then still removed on every ordinary way out).
 int RegisterTemporary(const char* path) {
-  InstallCleanupHandlers();
   for (std::size_t i = 0; i < std::size(g_temporaries); ++i) {
     const char* empty = nullptr;
     if (g_temporaries[i].compare_exchange_strong(empty, path)) return static_cast<int>(i);
@@ -447,14 +446,27 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
 
   auto [dir, base] = SplitLast(host_path);
   static unsigned counter = 0;
+  // No signal may end the process between the create and the registration
+  // that lets the handler remove the file.
+  InstallCleanupHandlers();
+  sigset_t cleanup, saved;
+  sigemptyset(&cleanup);
+  for (int sig : kCleanupSignals) sigaddset(&cleanup, sig);
+  sigprocmask(SIG_BLOCK, &cleanup, &saved);
   for (;;) {
     std::string temp = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;
-    if (fd < 0) throw refuse(errno);
+    if (fd < 0) {
+      int err = errno;
+      sigprocmask(SIG_SETMASK, &saved, nullptr);
+      throw refuse(err);
+    }
     // The new file keeps the permissions of the one it replaces.
     if (mode) ::fchmod(fd, *mode);
-    return std::make_unique<TemporaryFileSink>(fd, std::move(temp), host_path, given);
+    auto sink = std::make_unique<TemporaryFileSink>(fd, std::move(temp), host_path, given);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    return sink;
   }
 }
 
