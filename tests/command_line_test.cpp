@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "../worldhop/test_builders.h"
+#include "brax2_files.h"
 #include "e2e_util.h"
 #include "pty_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace worldhop_test;
+using namespace brax2_files;
 
 const std::string kDot = "\xC2\xB7";
 const std::string kQuillonBanner =
@@ -50,8 +50,7 @@ void Fixture(const TempDir& dir) {
   WriteFile(dir / "A.REF", "@#A\r\n@if money more 5 then do\r\nsound 1\r\n@end\r\n");
   WriteFile(dir / "B.REF", "@#B\r\nsound 2\r\n");
   WriteFile(dir / "ITEMS.DAT", std::string(20196, '\0'));
-  WriteFile(dir / "WORLD.DAT", WorldBuilder().Show(1, 1).bytes());
-  WriteFile(dir / "MAP.DAT", MapBuilder().Name("One").bytes());
+  WriteShownScreens(dir.path(), {"One"});
 }
 
 std::map<std::string, std::string> Snapshot(const std::string& dir) {

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "../worldhop/test_builders.h"
+#include "brax2_files.h"
 #include "e2e_util.h"
 #include "pty_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace worldhop_test;
+using namespace brax2_files;
 
 const std::string kDot = "\xC2\xB7";
 
@@ -37,14 +37,9 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
 
 // A world of n screens; a name with "`W" waits for Enter on a terminal.
 void Brax2World(const std::string& dir, int n, const std::string& first_name = "One") {
-  WorldBuilder world;
-  std::string maps;
-  for (int i = 1; i <= n; ++i) {
-    world.Show(i, i);
-    maps += MapBuilder().Name(i == 1 ? first_name : "Screen " + std::to_string(i)).bytes();
-  }
-  WriteFile(dir + "/WORLD.DAT", world.bytes());
-  WriteFile(dir + "/MAP.DAT", maps);
+  std::vector<std::string> names{first_name};
+  for (int i = 2; i <= n; ++i) names.push_back("Screen " + std::to_string(i));
+  WriteShownScreens(dir, names);
 }
 
 // The KELN world of an earlier run, as worldhop wrote it.
@@ -131,7 +126,6 @@ TEST(ReplaceWorldhop, InputsThatCannotBeReadAreFailures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    fs::create_directories(dir / "b2");
     Brax2World(dir / "b2", 2);
     fs::remove(dir / ("b2/" + std::string(c.file)));
     c.make(dir / ("b2/" + std::string(c.file)));
