@@ -33,7 +33,7 @@ void WriteOutcome(ScriptState& s, Text target, const char* code) {
   Text script = hash == 0 ? Text() : SubText(target, 1, static_cast<long>(hash) - 1);
   if (script == "NONE") return;
   Text jump;
-  if (script + ".REF" == FileNameOf(s.ScriptInName)) {
+  if (IsConvertedScript(s, script)) {
     jump = BuildJump(s, "GOTO ", SubText(target, static_cast<long>(hash) + 1));
   } else {
     jump = BuildJump(s, "KSX \"*3", target + "\"");
