@@ -14,22 +14,17 @@ namespace {
 constexpr std::string_view kItemsName = "ITEMS.DAT";
 constexpr std::string_view kListName = "B2ITEMS.TXT";
 
+void WriteUsage() {
+  ConsoleWriteLine("Usage: itemdump");
+  ConsoleWriteLine();
+  ConsoleWriteLine("Writes ITEMS.DAT of the current folder as the text list B2ITEMS.TXT,");
+  ConsoleWriteLine("14 lines for each of the 99 items. Other parameters are ignored.");
+}
+
 }  // namespace
 
 int RunItemdump(const std::vector<std::string>& args) {
-  switch (FindInfoOption(args)) {
-    case InfoOption::kHelp:
-      ConsoleWriteLine("Usage: itemdump");
-      ConsoleWriteLine();
-      ConsoleWriteLine("Writes ITEMS.DAT of the current folder as the text list B2ITEMS.TXT,");
-      ConsoleWriteLine("14 lines for each of the 99 items. Other parameters are ignored.");
-      return 0;
-    case InfoOption::kVersion:
-      ConsoleWriteLine(VersionLine("itemdump"));
-      return 0;
-    case InfoOption::kNone:
-      break;
-  }
+  if (AnswerInfoOption(args, "itemdump", WriteUsage)) return 0;
   if (!FileExists(kItemsName)) {
     ConsoleWriteLine("ITEMS.DAT not found in current directory, aborting.");
     return 1;

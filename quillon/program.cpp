@@ -117,15 +117,16 @@ InputPatternParts ParseInputPattern(const std::string& parameter) {
 }
 
 int RunQuillon(const std::vector<std::string>& params) {
-  InfoOption info = FindInfoOption(params);
-  if (info == InfoOption::kVersion) {
-    ConsoleWriteLine(VersionLine("quillon"));
+  if (AnswerInfoOption(params, "quillon", [] {
+        WriteBanner();
+        WriteUsage();
+      })) {
     return 0;
   }
   WriteBanner();
-  if (params.empty() || info == InfoOption::kHelp) {
+  if (params.empty()) {
     WriteUsage();
-    return info == InfoOption::kHelp ? 0 : 255;
+    return 255;
   }
 
   ScriptState s;

@@ -1,13 +1,17 @@
 #include "info_options.h"
 
-InfoOption FindInfoOption(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "-h" || arg == "--help") return InfoOption::kHelp;
-    if (arg == "--version") return InfoOption::kVersion;
-  }
-  return InfoOption::kNone;
-}
+#include "console.h"
 
-std::string VersionLine(std::string_view tool) {
-  return std::string(tool) + " " + KIT_VERSION + " (BRAX2 to KELN migration kit)";
+bool AnswerInfoOption(const std::vector<std::string>& args, std::string_view tool, void (*write_usage)()) {
+  for (const std::string& arg : args) {
+    if (arg == "-h" || arg == "--help") {
+      write_usage();
+      return true;
+    }
+    if (arg == "--version") {
+      ConsoleWriteLine(std::string(tool) + " " + KIT_VERSION + " (BRAX2 to KELN migration kit)");
+      return true;
+    }
+  }
+  return false;
 }

@@ -6,11 +6,7 @@
 #include <string_view>
 #include <vector>
 
-enum class InfoOption { kNone, kHelp, kVersion };
-
-// The first of "-h", "--help" and "--version" among args; kNone when none
-// of them is there.
-InfoOption FindInfoOption(const std::vector<std::string>& args);
-
-// The line "--version" prints: "<tool> <version> (BRAX2 to KELN migration kit)".
-std::string VersionLine(std::string_view tool);
+// Answers "-h" and "--help" with write_usage, "--version" with the line
+// "<tool> <version> (BRAX2 to KELN migration kit)", whichever comes first
+// in args. True when one was given: the run then ends with exit code 0.
+bool AnswerInfoOption(const std::vector<std::string>& args, std::string_view tool, void (*write_usage)());

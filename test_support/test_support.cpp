@@ -74,3 +74,12 @@ std::vector<std::string> EntryNames(const std::string& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+std::map<std::string, std::string> FolderSnapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : EntryNames(dir)) {
+    std::string path = dir + "/" + name;
+    files[name] = fs::is_regular_file(fs::symlink_status(path)) ? ReadFile(path) : "(not a file)";
+  }
+  return files;
+}

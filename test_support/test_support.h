@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,3 +85,7 @@ std::string ReadFile(const std::string& path);
 bool PathExists(const std::string& path);
 // The names of every entry of directory dir (hidden ones too), sorted.
 std::vector<std::string> EntryNames(const std::string& dir);
+// Every entry of dir with the bytes of the regular files ("(not a file)"
+// for the others): two snapshots are equal only when no file of dir
+// changed, came or went, a temporary file included.
+std::map<std::string, std::string> FolderSnapshot(const std::string& dir);

@@ -12,6 +12,7 @@
 
 #include "brax2_files.h"
 #include "e2e_util.h"
+#include "tool_texts.h"
 #include "pty_run.h"
 
 namespace {
@@ -20,26 +21,6 @@ namespace fs = std::filesystem;
 using namespace brax2_files;
 
 const std::string kDot = "\xC2\xB7";
-const std::string kQuillonBanner =
-    "\nQUILLON.EXE  --  Converts REF scripts to KSC scripts.\n"
-    "Version 1. Part of the BRAX2 to KELN migration kit.\n\n";
-const std::string kQuillonUsage =
-    "Usage: QUILLON <input file> [/T] [/N]\n\n"
-    " <input file> = REF script (default extension is .REF).\n"
-    "         [/N] = Don't indent IF structures.\n"
-    "         [/T] = Don't trim long label names to less than 8 characters.\n\n"
-    " QUILLON accepts wildcards for multiple compilations.\n"
-    "    eg.  QUILLON.EXE *.*   (convert all files in current directory)\n\n"
-    "For more help, please see QUILLON.DOC.\n";
-const std::string kWorldhopUsage =
-    "Usage : WORLDHOP.EXE [B2_world_path] [New_KELN_world_path] [/Y]\n"
-    "\n"
-    "          [B2_world_path]    Location of WORLD.DAT and MAP.DAT (in B2 format)\n"
-    "    [New_KELN_world_path]    Where to create the Keln output world.\n"
-    "                     [/Y]    Forces overwriting of old Keln world.\n"
-    "\n"
-    "    Examples:  WORLDHOP.EXE\n"
-    "               WORLDHOP.EXE \\BRAX2\n";
 const std::string kItemdumpUsage =
     "Usage: itemdump\n\n"
     "Writes ITEMS.DAT of the current folder as the text list B2ITEMS.TXT,\n"
@@ -53,11 +34,6 @@ void Fixture(const TempDir& dir) {
   WriteShownScreens(dir.path(), {"One"});
 }
 
-std::map<std::string, std::string> Snapshot(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const std::string& name : EntryNames(dir)) files[name] = ReadFile(dir + "/" + name);
-  return files;
-}
 
 TEST(CommandLine, HelpAndVersionReadAndWriteNothing) {
   struct Case {
@@ -80,12 +56,12 @@ TEST(CommandLine, HelpAndVersionReadAndWriteNothing) {
     SCOPED_TRACE(std::string(c.tool) + " " + c.args.back());
     TempDir dir;
     Fixture(dir);
-    auto before = Snapshot(dir.path());
+    auto before = FolderSnapshot(dir.path());
     RunResult r = RunTool(c.tool, c.args, dir.path());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(FolderSnapshot(dir.path()), before);
   }
 }
 

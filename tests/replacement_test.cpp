@@ -24,17 +24,6 @@ using namespace brax2_files;
 
 const std::string kDot = "\xC2\xB7";
 
-// Every entry of dir (hidden ones too) with the bytes of the regular files:
-// two snapshots are equal only when no file changed, came or went.
-std::map<std::string, std::string> Snapshot(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const std::string& name : EntryNames(dir)) {
-    std::string path = dir + "/" + name;
-    files[name] = fs::is_regular_file(fs::symlink_status(path)) ? ReadFile(path) : "(not a file)";
-  }
-  return files;
-}
-
 // A world of n screens; a name with "`W" waits for Enter on a terminal.
 void Brax2World(const std::string& dir, int n, const std::string& first_name = "One") {
   std::vector<std::string> names{first_name};
@@ -74,7 +63,7 @@ TEST(ReplaceWorldhop, KeyPressAndSignalsDuringTheMapsKeepTheOldWorld) {
     TempDir dir;
     Brax2World(dir.path(), 1600, "Wait`W");
     OldKelnWorld(dir);
-    auto before = Snapshot(dir.path());
+    auto before = FolderSnapshot(dir.path());
     PtyRun run("worldhop", {"/Y"}, dir.path());
     ASSERT_TRUE(run.ReadUntil("Wait")) << run.out;
     if (sig == 0) {
@@ -87,7 +76,7 @@ TEST(ReplaceWorldhop, KeyPressAndSignalsDuringTheMapsKeepTheOldWorld) {
       run.Signal(sig);
       EXPECT_EQ(run.Wait(), 128 + sig);
     }
-    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(FolderSnapshot(dir.path()), before);
   }
 }
 
@@ -99,7 +88,7 @@ TEST(ReplaceWorldhop, ImmutableKmapLeavesTheOldWorld) {
   if (std::system(("chattr +i '" + kmap + "' 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "chattr +i is not possible here (no root, or the file system has no such flag)";
   }
-  auto before = Snapshot(dir / "keln");
+  auto before = FolderSnapshot(dir / "keln");
   RunResult r = RunTool("worldhop", {".", "keln"}, dir.path(), "y");
   std::system(("chattr -i '" + kmap + "'").c_str());
   EXPECT_EQ(r.exit_code, 1);
@@ -107,7 +96,7 @@ TEST(ReplaceWorldhop, ImmutableKmapLeavesTheOldWorld) {
   ASSERT_GE(r.out.size(), line.size());
   EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line);
   EXPECT_NE(r.err.find("Operation not permitted"), std::string::npos) << r.err;
-  EXPECT_EQ(Snapshot(dir / "keln"), before);
+  EXPECT_EQ(FolderSnapshot(dir / "keln"), before);
 }
 
 TEST(ReplaceWorldhop, InputsThatCannotBeReadAreFailures) {
@@ -130,7 +119,7 @@ TEST(ReplaceWorldhop, InputsThatCannotBeReadAreFailures) {
     fs::remove(dir / ("b2/" + std::string(c.file)));
     c.make(dir / ("b2/" + std::string(c.file)));
     OldKelnWorld(dir, "keln");
-    auto before = Snapshot(dir / "keln");
+    auto before = FolderSnapshot(dir / "keln");
     RunResult r = RunTool("worldhop", {"b2", "keln", "/Y"}, dir.path(), "", 10);
     EXPECT_EQ(r.exit_code, 1);
     std::string line = std::string("Error reading b2/") + c.file + "!\n";
@@ -138,7 +127,7 @@ TEST(ReplaceWorldhop, InputsThatCannotBeReadAreFailures) {
     EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line);
     EXPECT_EQ(r.err.rfind(std::string("worldhop: b2/") + c.file + ": ", 0), 0u) << r.err;
     EXPECT_EQ(r.out.find("successfully"), std::string::npos);
-    EXPECT_EQ(Snapshot(dir / "keln"), before);
+    EXPECT_EQ(FolderSnapshot(dir / "keln"), before);
   }
 }
 
@@ -171,14 +160,14 @@ TEST(ReplaceQuillon, SignalDuringAScriptKeepsTheOldKsc) {
   TempDir dir;
   WriteFile(dir / "BIG.REF", LongScript());
   WriteFile(dir / "BIG.KSC", "edited\r\n");
-  auto before = Snapshot(dir.path());
+  auto before = FolderSnapshot(dir.path());
   for (int sig : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(sig);
     PtyRun run("quillon", {"big"}, dir.path());
     ASSERT_TRUE(run.ReadUntil("Converting BIG.REF")) << run.out;
     run.Signal(sig);
     EXPECT_EQ(run.Wait(), 128 + sig);
-    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(FolderSnapshot(dir.path()), before);
   }
 }
 
@@ -258,12 +247,12 @@ TEST(ReplaceItemdump, ItemsThatAreNoFileOrTheListItself) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     c.make(dir);
-    auto before = Snapshot(dir.path());
+    auto before = FolderSnapshot(dir.path());
     RunResult r = RunTool("itemdump", {}, dir.path(), "", 10);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, c.out);
     EXPECT_FALSE(r.err.empty());
-    EXPECT_EQ(Snapshot(dir.path()), before);
+    EXPECT_EQ(FolderSnapshot(dir.path()), before);
   }
 }
 

@@ -11,16 +11,7 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  switch (FindInfoOption(args)) {
-    case InfoOption::kHelp:
-      WriteUsageText();
-      return 0;
-    case InfoOption::kVersion:
-      ConsoleWriteLine(VersionLine("worldhop"));
-      return 0;
-    case InfoOption::kNone:
-      break;
-  }
+  if (AnswerInfoOption(args, "worldhop", WriteUsageText)) return 0;
   int code = 1;
   try {
     std::unique_ptr<Screen> screen = OpenConsoleScreen();
