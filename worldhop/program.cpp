@@ -52,22 +52,21 @@ struct KelnFiles {
   std::unique_ptr<Replacement> world;
   std::unique_ptr<Replacement> map;
 
-  // Closes both files, then moves both into place; false after a
-  // reported failure.
+  // Closes both files, then moves both into place, so that a write that
+  // fails late leaves both old files; false after a reported failure.
   bool Commit(Screen& screen) {
-    std::pair<const std::string&, Replacement&> files[] = {{map_name, *map}, {world_name, *world}};
-    for (bool move : {false, true}) {
-      for (auto& [name, file] : files) {
+    auto each = [&](void (Replacement::*step)()) {
+      for (auto [name, file] : {std::pair{&map_name, map.get()}, std::pair{&world_name, world.get()}}) {
         try {
-          if (move) file.Commit();
-          else file.Close();
+          (file->*step)();
         } catch (const FileError& e) {
-          ReportWriteFailure(screen, name, e.what());
+          ReportWriteFailure(screen, *name, e.what());
           return false;
         }
       }
-    }
-    return true;
+      return true;
+    };
+    return each(&Replacement::Close) && each(&Replacement::Commit);
   }
 };
 
