@@ -392,7 +392,7 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
     int err = errno;
     throw FileError(DosErrorForOpen(err, name), given, Reason(err));
   }
-  struct stat st;
+  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     bool dir = S_ISDIR(st.st_mode);
     ::close(fd);
