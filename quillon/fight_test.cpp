@@ -58,7 +58,7 @@ TEST(Fight, DefinitionLinesSkipCommentsAndKeepQuotes) {
       {{"@fight", "; the opponent", "`0Big \"Al\"", "", "Say \"hi\"", "; more", "Dies", "2", "a", "b", "c", "d", "e",
         "money", "30", "31", "7", "town.ref|win", "NONE", "CASTLE.REF|throneroom"},
        Join(FightSetUp({"", "`ABig \"Al\"", "Say 'hi'", "Dies", "2", "a", "b", "c", "d", "e", "\\100", "30", "31", "7"}),
-            {" IF (~5 = 3) GOTO win : ENDIF", " IF (~5 = 4) KSX \"*3NONE\" : ENDIF",
+            {" IF (~5 = 3) KSX \"*3town#win\" : ENDIF", " IF (~5 = 4) KSX \"*3NONE\" : ENDIF",
              " IF (~5 = 1) KSX \"*3CASTLE#throner\" : ENDIF"})},
       // A line with a blank in front is no comment.
       {{"@fight", " ;x", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "NONE|A", "NONE|B",
