@@ -5,7 +5,8 @@
 # A text-heavy corpus of 2,000 scripts and 20 MB, a statement-heavy one of
 # 2,000 scripts and 15.7 MB (and of 1,000 and 16,000 scripts of the same
 # mean size, for the scaling), each corpus joined into one script, one
-# small script, a full world and a small one, and a full ITEMS.DAT.
+# small script, 16,000 small scripts under lower-case names, a full world
+# and a small one, and a full ITEMS.DAT.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 gen=$build/bench/kitgen
@@ -21,6 +22,7 @@ if [ ! -f "$data/.complete" ]; then
   "$gen" bigscript "$data/big/BIG.REF" 20000000
   cat "$data/statements"/*.REF > "$data/bigstatements/JOINED.REF"
   "$gen" bigscript "$data/small/SMALL.REF" 10000
+  "$gen" scripts "$data/many" 16000 16000000 lower
   "$gen" world "$data/world" 1600 16
   "$gen" world "$data/smallworld" 10 0
   "$gen" items "$data/items"

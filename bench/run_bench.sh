@@ -22,7 +22,7 @@ echo "again: last run's outputs replaced (quillon over its own KSC files, cp ove
 # holding only the scripts, and cp's target folder is removed.
 first_run() {  # LABEL SET [RUNS]
   local label=$1 set=$2 n
-  n=$(bytes "$data/$set"/*.REF)
+  n=$(bytes "$data/$set"/*.[Rr][Ee][Ff])
   "$timer" --setup-tool "rm -rf '$work/$set-first' && cp -r '$data/$set' '$work/$set-first'" \
     --setup-copy "rm -rf '$work/$set-first-copy'" \
     "${3:-$runs}" "$label" "$n" "$work" -- "$bin/quillon" "$set-first/*.*" -- \
@@ -33,9 +33,9 @@ first_run() {  # LABEL SET [RUNS]
 # leaves them, and every timed run replaces them.
 again_run() {  # LABEL SET
   local label=$1 set=$2 n
-  n=$(bytes "$data/$set"/*.REF)
+  n=$(bytes "$data/$set"/*.[Rr][Ee][Ff])
   mkdir -p "$work/$set-again" "$work/$set-again-copy"
-  cp "$data/$set"/*.REF "$work/$set-again/"
+  cp "$data/$set"/*.[Rr][Ee][Ff] "$work/$set-again/"
   "$timer" "$runs" "$label" "$n" "$work/$set-again" -- "$bin/quillon" '*.*' -- \
     cp -rT "$data/$set" "$work/$set-again-copy" | tee -a "$results"
 }
@@ -53,6 +53,9 @@ again_run "quillon small (1 file)" small
 scale_runs=${BENCH_SCALE_RUNS:-1}
 first_run "quillon scale first (1,000)" scale1000 "$scale_runs"
 first_run "quillon scale first (16,000)" scale16000 "$scale_runs"
+# 16,000 small scripts under lower-case names: each folder must be read once
+# per run, not once for every file.
+again_run "quillon many lower-case (16,000)" many
 awk '/scale first \(1,000\)/ {for (i = 1; i < NF; ++i) if ($i == "tool") a = $(i + 1)}
      /scale first \(16,000\)/ {for (i = 1; i < NF; ++i) if ($i == "tool") b = $(i + 1)}
      END {if (a > 0) printf "quillon 16,000 scripts take %.1f times the time of 1,000\n", b / a}' "$results"
