@@ -75,16 +75,18 @@ bool IsSwitch(const std::string& param) {
   return upper == "/N" || upper == "/T";
 }
 
-// One file to convert, found by one of the patterns.
+// One file to convert, found by one of the patterns. Its folder and the
+// folder's name as typed are those of the listing it came from.
 struct Job {
   const FolderListing* folder;
-  std::string dir;  // the pattern's directory part, as typed
+  const std::string* dir;  // the pattern's directory part, as typed
   FoundFile file;
 };
 
 // The files that the patterns match, in the order of the patterns and of
 // each pattern's matches, every file once; the patterns that match nothing
-// in not_found. Each folder is listed once.
+// in not_found. Each folder is listed once. One pattern lists every file
+// once; only several can name a file twice.
 std::vector<Job> MatchPatterns(const std::vector<std::string>& patterns,
                                std::map<std::string, FolderListing>& folders, std::vector<Text>& not_found) {
   std::vector<Job> jobs;
@@ -94,11 +96,14 @@ std::vector<Job> MatchPatterns(const std::vector<std::string>& patterns,
     // A pattern naming all files or the KSC files selects the REF files.
     ReplaceAll(pattern.InputPattern, ".*", ".REF");
     ReplaceAll(pattern.InputPattern, ".KSC", ".REF");
-    const FolderListing& folder = folders.try_emplace(pattern.InputDir, pattern.InputDir).first->second;
+    const auto& [dir, folder] = *folders.try_emplace(pattern.InputDir, pattern.InputDir).first;
     std::vector<FoundFile> found = folder.Match(pattern.InputPattern);
+    jobs.reserve(jobs.size() + found.size());
     if (found.empty()) not_found.push_back(Text(pattern.InputDir) + pattern.InputPattern);
     for (FoundFile& file : found) {
-      if (seen.insert(folder.PathFor(file.host_name)).second) jobs.push_back({&folder, pattern.InputDir, std::move(file)});
+      if (patterns.size() == 1 || seen.insert(folder.PathFor(file.host_name)).second) {
+        jobs.push_back({&folder, &dir, std::move(file)});
+      }
     }
   }
   return jobs;
@@ -158,11 +163,11 @@ int RunQuillon(const std::vector<std::string>& params) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Job& job = jobs[i];
     const FoundFile& file = job.file;
-    Text in_name = file.name;
+    Text in_name(file.name);
     ReplaceAll(in_name, ".KSC", ".REF");
-    Text out_name = OutputNameFor(file.name);
-    s.ScriptInName = RelativePath(job.dir + in_name.str(), cwd);
-    s.ScriptOutName = RelativePath(job.dir + out_name.str(), cwd);
+    Text out_name = OutputNameFor(Text(file.name));
+    s.ScriptInName = RelativePath(*job.dir + in_name.str(), cwd);
+    s.ScriptOutName = RelativePath(*job.dir + out_name.str(), cwd);
     std::string in_path = job.folder->PathFor(in_name == file.name ? file.host_name : in_name.str());
     std::string out_path = job.folder->PathFor(out_name.str());
 
@@ -173,7 +178,7 @@ int RunQuillon(const std::vector<std::string>& params) {
                        " is made from " + first->second + " in this run.");
       continue;
     }
-    ConsoleWrite(std::string(1, kProgressDot) + " Converting " + file.name.str());
+    ConsoleWrite(std::string(1, kProgressDot) + " Converting " + file.name);
     try {
       ConvertScript(s, in_path, out_path);
     } catch (const FileError& e) {

@@ -33,6 +33,17 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// a < b in byte order of their upper-case forms.
+bool UpperLess(std::string_view a, std::string_view b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto ca = static_cast<unsigned char>(UpCaseChar(a[i]));
+    auto cb = static_cast<unsigned char>(UpCaseChar(b[i]));
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() < b.size();
+}
+
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = UpCaseChar(c);
@@ -506,34 +517,34 @@ FolderListing::FolderListing(std::string_view dir) {
   }
   ::closedir(d);
   std::sort(names_.begin(), names_.end());
-  upper_.reserve(names_.size());
-  for (std::size_t i = 0; i < names_.size(); ++i) upper_.push_back({UpperAscii(names_[i]), i});
+  upper_.resize(names_.size());
+  for (std::size_t i = 0; i < names_.size(); ++i) upper_[i] = static_cast<std::uint32_t>(i);
   // Stable: of the names alike in upper case, the first in byte order first.
-  std::stable_sort(upper_.begin(), upper_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(upper_.begin(), upper_.end(),
+                   [this](std::uint32_t a, std::uint32_t b) { return UpperLess(names_[a], names_[b]); });
 }
 
 std::string FolderListing::PathFor(std::string_view name) const {
   if (missing_) return Join(dir_, name);
   if (std::binary_search(names_.begin(), names_.end(), name)) return Join(dir_, name);
-  std::string upper = UpperAscii(name);
-  auto it = std::lower_bound(upper_.begin(), upper_.end(), upper,
-                             [](const auto& entry, const std::string& key) { return entry.first < key; });
-  if (it != upper_.end() && it->first == upper) return Join(dir_, names_[it->second]);
-  return Join(dir_, upper);
+  auto it = std::lower_bound(upper_.begin(), upper_.end(), name,
+                             [this](std::uint32_t entry, std::string_view key) { return UpperLess(names_[entry], key); });
+  if (it != upper_.end() && EqualsIgnoringCase(names_[*it], name)) return Join(dir_, names_[*it]);
+  return Join(dir_, UpperAscii(name));
 }
 
 std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
   std::vector<FoundFile> found;
   if (missing_) return found;
   // In order of upper-case names, and of host names among those alike.
-  for (const auto& [upper, index] : upper_) {
+  for (std::uint32_t index : upper_) {
     const std::string& entry = names_[index];
     if (entry.front() == '.' || !IsValidDosName(entry)) continue;
-    Text name(upper);
-    if (!MatchesDosPattern(name, pattern)) continue;
+    std::string upper = UpperAscii(entry);
+    if (!MatchesDosPattern(Text(upper), pattern)) continue;
     std::optional<struct stat> st = StatOf(Join(dir_, entry));
     if (!st || !S_ISREG(st->st_mode)) continue;
-    found.push_back({name, entry, static_cast<std::uint64_t>(st->st_size)});
+    found.push_back({upper, entry, static_cast<std::uint64_t>(st->st_size)});
   }
   return found;
 }

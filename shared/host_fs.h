@@ -125,8 +125,10 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
                                                std::initializer_list<std::string_view> inputs = {});
 
 // One match of a directory search.
+// The names are strings: a search that matches thousands of files holds
+// a few dozen bytes for each, not a 256-byte text.
 struct FoundFile {
-  Text name;              // the 8.3 name in upper case, as DOS shows it
+  std::string name;       // the 8.3 name in upper case, as DOS shows it
   std::string host_name;  // the entry's name as stored
   std::uint64_t size = 0; // size in bytes
 };
@@ -150,7 +152,7 @@ class FolderListing {
   std::string dir_;  // the folder's host path ("": the working directory)
   bool missing_ = false;
   std::vector<std::string> names_;  // every entry, in byte order
-  std::vector<std::pair<std::string, std::size_t>> upper_;  // upper-case name, index of names_
+  std::vector<std::uint32_t> upper_;  // indices of names_ in order of their upper-case forms
 };
 // Regular, non-hidden files of directory dir (empty: the working directory)
 // whose valid 8.3 names match the DOS wildcard pattern (name and extension

@@ -146,7 +146,7 @@ TEST_F(HostFsTest, FindFilesSeesOnlyRegularValidDosNamesInNameOrder) {
 
   auto names = [](const std::vector<FoundFile>& found) {
     std::string out;
-    for (const FoundFile& f : found) out += f.name.str() + "=" + f.host_name + " ";
+    for (const FoundFile& f : found) out += f.name + "=" + f.host_name + " ";
     return out;
   };
   std::vector<FoundFile> refs = FindFiles(At("SCRIPTS"), "*.REF");
