@@ -124,9 +124,9 @@ class Replacement : public ByteSink {
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs = {});
 
-// One match of a directory search.
-// The names are strings: a search that matches thousands of files holds
-// a few dozen bytes for each, not a 256-byte text.
+// One match of a directory search. The names are strings: a search that
+// matches thousands of files holds a few dozen bytes for each, not a
+// 256-byte text.
 struct FoundFile {
   std::string name;       // the 8.3 name in upper case, as DOS shows it
   std::string host_name;  // the entry's name as stored
