@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-// The UTF-8 form of code page 437 text; bytes below 128 stay as they are.
-std::string Cp437ToUtf8(std::string_view s);
+#include "cp437.h"
+
 
 void ConsoleWrite(std::string_view cp437);
 void ConsoleWriteLine(std::string_view cp437 = {});

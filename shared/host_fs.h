@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos_names.h"
 #include "text.h"
 
 // A failed file operation, with the DOS error number it stands for
@@ -113,9 +114,6 @@ struct FoundFile {
 // whose valid 8.3 names match the DOS wildcard pattern (name and extension
 // matched apart, case-blind), in name order. A missing dir gives no match.
 std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern);
-// The DOS wildcard rule alone, for one 8.3 name.
-bool MatchesDosPattern(const Text& name, const Text& pattern);
-bool IsValidDosName(std::string_view name);
 
 // The DOS number for a host errno of an open or create of path.
 int DosErrorForOpen(int err, std::string_view path);
