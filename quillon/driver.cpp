@@ -7,6 +7,7 @@
 #include "host_fs.h"
 #include "script_pass.h"
 #include "script_state.h"
+#include "path_rules.h"
 #include "text_ops.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "path_rules.h"
 #include "text_ops.h"
 #include "writer.h"
 

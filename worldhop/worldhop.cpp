@@ -6,6 +6,7 @@
 #include "console.h"
 #include "host_fs.h"
 #include "map_file.h"
+#include "path_rules.h"
 #include "text_ops.h"
 
 namespace {
