@@ -1,9 +1,4 @@
-#include <string>
-#include <vector>
-
 #include "driver.h"
+#include "host_process.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> params(argv + 1, argv + argc);
-  return RunQuillon(params);
-}
+int main(int argc, char** argv) { return RunQuillon(CommandLineArguments(argc, argv)); }

@@ -1,12 +1,12 @@
-// Plain console output: code page 437 text written as UTF-8 on standard
-// output, LF line ends, shown at once.
+// Plain console output, shown at once: code page 437 text on standard
+// output in the host's form (UTF-8 and LF line ends on POSIX; the console's
+// own characters, or code page 437 bytes, and CR LF on Windows).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "cp437.h"
-
 
 void ConsoleWrite(std::string_view cp437);
 void ConsoleWriteLine(std::string_view cp437 = {});

@@ -12,8 +12,6 @@ constexpr std::size_t kMaxDirLength = 67;
 constexpr std::size_t kMaxNameLength = 8;
 constexpr std::size_t kMaxExtLength = 4;
 
-char SeparatorOf(PathStyle style) { return style == PathStyle::kDos ? '\\' : '/'; }
-
 // The parts of path without the length limits: directory up to and
 // including the last separator (or a DOS drive's colon), name up to the
 // first "." after it, extension.
@@ -86,6 +84,13 @@ bool SameComponent(std::string_view a, std::string_view b, PathStyle style) {
 
 bool IsPathSeparator(char c, PathStyle style) { return c == '/' || (style == PathStyle::kDos && c == '\\'); }
 
+char PathSeparator(PathStyle style) { return style == PathStyle::kDos ? '\\' : '/'; }
+
+bool IsAbsolutePath(std::string_view path, PathStyle style) {
+  Rooted r = SplitRoot(path, style);
+  return r.from_root && (style == PathStyle::kPosix || !r.drive.empty());
+}
+
 std::string HostPathOf(std::string_view typed, PathStyle style) {
   std::string path(typed);
   if (style == PathStyle::kPosix) std::replace(path.begin(), path.end(), '\\', '/');
@@ -102,7 +107,7 @@ PathParts SplitPath(std::string_view path, PathStyle style) {
 }
 
 std::string ExpandPath(std::string_view path, std::string_view cwd, PathStyle style) {
-  const char sep = SeparatorOf(style);
+  const char sep = PathSeparator(style);
   Rooted given = SplitRoot(path, style);
   Rooted here = SplitRoot(cwd, style);
   std::string drive = given.drive.empty() ? here.drive : given.drive;
@@ -151,7 +156,7 @@ std::string RelativePath(std::string_view path, std::string_view cwd, PathStyle 
   // The working directory and every path derived from it are the host's
   // own: no DOS length limit applies to them, and the file name parts come
   // from the directory search, already within 8.3.
-  const char sep = SeparatorOf(style);
+  const char sep = PathSeparator(style);
   std::string expanded = ExpandPath(path, cwd, style);
   RawParts raw = SplitRaw(expanded, style);
   Rooted file = SplitRoot(raw.dir, style);

@@ -18,6 +18,11 @@ inline constexpr PathStyle kHostPathStyle = PathStyle::kPosix;
 
 // True for a character that separates path components in style.
 bool IsPathSeparator(char c, PathStyle style = kHostPathStyle);
+// The separator the kit writes: "/" on POSIX, "\" on DOS.
+char PathSeparator(PathStyle style = kHostPathStyle);
+// True for a path that names its place without the working directory: from
+// "/" on POSIX; from a drive's root or a UNC share on DOS.
+bool IsAbsolutePath(std::string_view path, PathStyle style = kHostPathStyle);
 
 struct PathParts {
   std::string dir;   // up to and including the last separator, at most 67 characters

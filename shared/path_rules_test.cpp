@@ -23,25 +23,25 @@ TEST(Paths, SplitPathCutsNameAndExtension) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    PathParts p = SplitPath(c.path);
+    PathParts p = SplitPath(c.path, PathStyle::kPosix);
     EXPECT_EQ(p.dir, c.dir);
     EXPECT_EQ(p.name, c.name);
     EXPECT_EQ(p.ext, c.ext);
   }
   std::string deep = "/" + std::string(80, 'd') + "/X.REF";
-  PathParts p = SplitPath(deep);
+  PathParts p = SplitPath(deep, PathStyle::kPosix);
   EXPECT_EQ(p.dir, deep.substr(0, 67));
   EXPECT_EQ(p.name, "X");
   EXPECT_EQ(p.ext, ".REF");
 }
 
 TEST(Paths, FileNameOfSeesTheWholeHostPath) {
-  EXPECT_EQ(FileNameOf("/GAMES/WORLD/START.REF"), "START.REF");
-  EXPECT_EQ(FileNameOf("START.REF"), "START.REF");
-  EXPECT_EQ(FileNameOf("/games/"), "");
+  EXPECT_EQ(FileNameOf("/GAMES/WORLD/START.REF", PathStyle::kPosix), "START.REF");
+  EXPECT_EQ(FileNameOf("START.REF", PathStyle::kPosix), "START.REF");
+  EXPECT_EQ(FileNameOf("/games/", PathStyle::kPosix), "");
   // A host path longer than 67 characters keeps its whole file name.
   std::string deep = "/home/designer/" + std::string(70, 'n') + "/keln/TOWN.KSC";
-  EXPECT_EQ(FileNameOf(deep), "TOWN.KSC");
+  EXPECT_EQ(FileNameOf(deep, PathStyle::kPosix), "TOWN.KSC");
 }
 
 TEST(Paths, ExpandPathResolvesAgainstTheWorkingDirectory) {
@@ -69,11 +69,11 @@ TEST(Paths, ExpandPathResolvesAgainstTheWorkingDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path << " in " << c.cwd);
-    EXPECT_EQ(ExpandPath(c.path, c.cwd), c.expected);
+    EXPECT_EQ(ExpandPath(c.path, c.cwd, PathStyle::kPosix), c.expected);
   }
   // Host paths may be long: no cut.
   std::string deep = "/" + std::string(100, 'd');
-  EXPECT_EQ(ExpandPath("X.REF", deep), deep + "/X.REF");
+  EXPECT_EQ(ExpandPath("X.REF", deep, PathStyle::kPosix), deep + "/X.REF");
 }
 
 TEST(Paths, RelativePathNamesTheFileFromTheWorkingDirectory) {
@@ -99,16 +99,16 @@ TEST(Paths, RelativePathNamesTheFileFromTheWorkingDirectory) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path << " in " << c.cwd);
-    EXPECT_EQ(RelativePath(c.path, c.cwd), c.expected);
+    EXPECT_EQ(RelativePath(c.path, c.cwd, PathStyle::kPosix), c.expected);
   }
 }
 
 TEST(Paths, RelativePathWorksInDeepHostDirectories) {
   std::string deep = "/home/designer/" + std::string(60, 'p') + "/keln/world";
-  EXPECT_EQ(RelativePath("scripts/TOWN.REF", deep), "scripts/TOWN.REF");
-  EXPECT_EQ(RelativePath("TOWN.REF", deep), "TOWN.REF");
+  EXPECT_EQ(RelativePath("scripts/TOWN.REF", deep, PathStyle::kPosix), "scripts/TOWN.REF");
+  EXPECT_EQ(RelativePath("TOWN.REF", deep, PathStyle::kPosix), "TOWN.REF");
   std::string sibling = "/home/designer/" + std::string(60, 'p') + "/keln/other/TOWN.REF";
-  EXPECT_EQ(RelativePath(sibling, deep), "../other/TOWN.REF");
+  EXPECT_EQ(RelativePath(sibling, deep, PathStyle::kPosix), "../other/TOWN.REF");
 }
 
 TEST(DosPaths, SplitAtEitherSeparatorOrTheDrive) {

@@ -1,6 +1,7 @@
 // The console screen of a POSIX host: ANSI sequences on a terminal, raw keys
 // through termios, the terminal's mode restored at exit and on signals.
 #include "screen.h"
+#include "screen_posix.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -313,6 +314,8 @@ class ConsoleScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> OpenConsoleScreen(int in_fd, int out_fd) {
+std::unique_ptr<Screen> OpenTerminalScreen(int in_fd, int out_fd) {
   return std::make_unique<ConsoleScreen>(in_fd, out_fd);
 }
+
+std::unique_ptr<Screen> OpenConsoleScreen() { return OpenTerminalScreen(STDIN_FILENO, STDOUT_FILENO); }

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "screen_posix.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ TEST(ConsoleScreen, OffATerminalWritesPlainTextAndReadsBytes) {
   ASSERT_EQ(write(in.fd[1], "y\nZ", 3), 3);
   in.CloseWrite();
   {
-    auto screen = OpenConsoleScreen(in.fd[0], out.fd[1]);
+    auto screen = OpenTerminalScreen(in.fd[0], out.fd[1]);
     EXPECT_FALSE(screen->ShowsScreenControl());
     screen->SetAttribute(0x1E);
     screen->ClearScreen();
@@ -66,7 +66,7 @@ TEST(ConsoleScreen, OnATerminalReadsRawAndRestoresTheMode) {
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_NE(before.c_lflag & ICANON, 0u);
   {
-    auto screen = OpenConsoleScreen(slave, slave);
+    auto screen = OpenTerminalScreen(slave, slave);
     EXPECT_TRUE(screen->ShowsScreenControl());
     termios raw{};
     ASSERT_EQ(tcgetattr(slave, &raw), 0);

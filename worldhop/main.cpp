@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "console.h"
+#include "host_process.h"
 #include "screen.h"
 #include "worldhop.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = CommandLineArguments(argc, argv);
   int code = 1;
   try {
     std::unique_ptr<Screen> screen = OpenConsoleScreen();

@@ -138,10 +138,12 @@ void WriteReport(const WorldhopState& state, std::uint64_t kworld_size, std::uin
 
 }  // namespace
 
-std::string TidyDirectory(std::string_view parameter) {
-  std::string dir = HostPathOf(parameter);
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  dir += '/';
+std::string TidyDirectory(std::string_view parameter, PathStyle style) {
+  std::string dir = HostPathOf(parameter, style);
+  while (dir.size() > 1 && IsPathSeparator(dir.back(), style)) dir.pop_back();
+  // A lone "\" stays one on DOS hosts, where two would start a share name.
+  if (style == PathStyle::kDos && dir.size() == 1 && IsPathSeparator(dir[0], style)) return dir;
+  dir += PathSeparator(style);
   return dir;
 }
 
@@ -180,12 +182,12 @@ void CheckArguments(WorldhopState& state, const std::vector<std::string>& args, 
     cwd = CurrentDir();
   } catch (const FileError&) {
     // A working directory that is gone cannot take a relative KELN world.
-    if (state.TargetDir.empty() || state.TargetDir.front() != '/') {
+    if (!IsAbsolutePath(state.TargetDir)) {
       ShowUsage(screen, "Cannot create " + state.TargetDir + "KWORLD.DAT");
     }
   }
   state.TargetDir = ExpandPath(state.TargetDir, cwd);
-  if (state.TargetDir.empty() || state.TargetDir.back() != '/') state.TargetDir += '/';
+  if (state.TargetDir.empty() || !IsPathSeparator(state.TargetDir.back())) state.TargetDir += PathSeparator();
 
   if (state.ForceOverwrite) return;
   if (!FileExists(state.TargetDir + "KWORLD.DAT") && !FileExists(state.TargetDir + "KMAP.DAT")) return;

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "path_rules.h"
 #include "screen.h"
 #include "worldhop_state.h"
 
-// A directory parameter in host form: "\" as "/", trailing separators
-// removed (never the first character), one "/" added.
-std::string TidyDirectory(std::string_view parameter);
+// A directory parameter in host form, trailing separators removed (never
+// the first character) and one separator added; on POSIX "\" counts as "/".
+std::string TidyDirectory(std::string_view parameter, PathStyle style = kHostPathStyle);
 // SourceDir, TargetDir (not yet expanded) and ForceOverwrite from the
 // parameters.
 void ParseArguments(WorldhopState& state, const std::vector<std::string>& args);

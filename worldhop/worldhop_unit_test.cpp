@@ -1,10 +1,10 @@
 #include "worldhop.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "test_builders.h"
 
@@ -24,11 +24,26 @@ TEST(TidyDirectory, OneClosingSeparatorInHostForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    EXPECT_EQ(TidyDirectory(c.in), c.out);
+    EXPECT_EQ(TidyDirectory(c.in, PathStyle::kPosix), c.out);
+  }
+}
+
+TEST(TidyDirectory, DosFormKeepsWhatWasTyped) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\\BRAX2\\\\", "\\BRAX2\\"}, {"b2", "b2\\"}, {"b2/", "b2\\"}, {"C:\\", "C:\\"},
+      {"C:", "C:\\"},                 {"\\", "\\"},    {"/", "/"},      {"a/b", "a/b\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(TidyDirectory(c.in, PathStyle::kDos), c.out);
   }
 }
 
 TEST(ParseArguments, SwitchAnywhereFirstDirectoryIsSourceLastIsTarget) {
+  // The directories as typed; each is tidied as TidyDirectory says.
   const struct {
     std::vector<std::string> args;
     const char* source;
@@ -36,22 +51,23 @@ TEST(ParseArguments, SwitchAnywhereFirstDirectoryIsSourceLastIsTarget) {
     bool force;
   } cases[] = {
       {{}, "", "", false},
-      {{"b2"}, "b2/", "", false},
-      {{"/y", "b2", "keln"}, "b2/", "keln/", true},
-      {{"b2", "/Y"}, "b2/", "", true},
-      {{"b2", "k1", "k2"}, "b2/", "k2/", false},
-      {{"b2", "k1", "/y", "K2\\"}, "b2/", "K2/", true},
-      {{"\\y"}, "/y/", "", false},  // a directory, not the switch
-      {{"/yes"}, "/yes/", "", false},
-      {{"", "b2"}, "b2/", "", false},
+      {{"b2"}, "b2", "", false},
+      {{"/y", "b2", "keln"}, "b2", "keln", true},
+      {{"b2", "/Y"}, "b2", "", true},
+      {{"b2", "k1", "k2"}, "b2", "k2", false},
+      {{"b2", "k1", "/y", "K2\\"}, "b2", "K2\\", true},
+      {{"\\y"}, "\\y", "", false},  // a directory, not the switch
+      {{"/yes"}, "/yes", "", false},
+      {{"", "b2"}, "b2", "", false},
   };
+  auto tidy = [](std::string_view typed) { return typed.empty() ? std::string() : TidyDirectory(typed); };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     WorldhopState state;
     state.SourceDir = "stale/";
     ParseArguments(state, c.args);
-    EXPECT_EQ(state.SourceDir, c.source);
-    EXPECT_EQ(state.TargetDir, c.target);
+    EXPECT_EQ(state.SourceDir, tidy(c.source));
+    EXPECT_EQ(state.TargetDir, tidy(c.target));
     EXPECT_EQ(state.ForceOverwrite, c.force);
   }
 }
@@ -60,18 +76,23 @@ TEST(ParseArguments, SwitchAnywhereFirstDirectoryIsSourceLastIsTarget) {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "worldhop-unit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir = templ;
+    // A name no other test process picks: create_directory fails on one
+    // that exists.
+    fs::path scratch;
+    std::random_device random;
+    do {
+      scratch = fs::temp_directory_path() / ("worldhop-unit-" + std::to_string(random()));
+    } while (!fs::create_directory(scratch));
+    dir = scratch.string();
     Put("WORLD.DAT", WorldBuilder().Name("Testland").Show(1, 1).bytes());
     Put("MAP.DAT", MapBuilder().Name("Home").bytes());
   }
   void TearDown() override { fs::remove_all(dir); }
   void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    std::ofstream(fs::path(dir) / name, std::ios::binary) << bytes;
   }
   std::string Get(const std::string& name) {
-    std::ifstream f(dir + "/" + name, std::ios::binary);
+    std::ifstream f(fs::path(dir) / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
   }
   std::string dir;
@@ -88,11 +109,11 @@ TEST_F(RunTest, OverwriteQuestionTakesOnlyYes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     Put("KMAP.DAT", "old");  // one old file is enough to ask
-    fs::remove(dir + "/KWORLD.DAT");
+    fs::remove(fs::path(dir) / "KWORLD.DAT");
     MemoryScreen screen(false);
     screen.keys = {c.key};
     EXPECT_EQ(RunWorldhop({dir, dir}, screen), c.exit_code);
-    std::string question = "Overwrite world in " + dir + "/ [y/n]? " + c.shown + "\n";
+    std::string question = "Overwrite world in " + dir + PathSeparator() + " [y/n]? " + c.shown + "\n";
     std::size_t at = screen.stream().find(question);
     ASSERT_NE(at, std::string::npos) << screen.stream();
     std::string after = screen.stream().substr(at + question.size());
@@ -102,7 +123,7 @@ TEST_F(RunTest, OverwriteQuestionTakesOnlyYes) {
     } else {
       EXPECT_EQ(after, "");  // nothing more is written
       EXPECT_EQ(Get("KMAP.DAT"), "old");
-      EXPECT_FALSE(fs::exists(dir + "/KWORLD.DAT"));
+      EXPECT_FALSE(fs::exists(fs::path(dir) / "KWORLD.DAT"));
     }
   }
 }
@@ -117,8 +138,9 @@ TEST_F(RunTest, ForceSkipsTheQuestion) {
 
 TEST_F(RunTest, MissingTargetDirectoryCannotBeCreated) {
   MemoryScreen screen(false);
-  EXPECT_EQ(RunWorldhop({dir, dir + "/none/deeper"}, screen), 1);
-  std::string tail = "\nCannot create " + dir + "/none/deeper/KWORLD.DAT\n";
+  const std::string sep(1, PathSeparator());
+  EXPECT_EQ(RunWorldhop({dir, dir + sep + "none" + sep + "deeper"}, screen), 1);
+  std::string tail = "\nCannot create " + dir + sep + "none" + sep + "deeper" + sep + "KWORLD.DAT\n";
   EXPECT_EQ(screen.stream().substr(screen.stream().size() - tail.size()), tail);
 }
 
