@@ -30,11 +30,14 @@ struct RunResult {
   std::string err;     // standard error
 };
 
-// Runs build/bin/<tool> with args in directory cwd, standard input fed from
+// Runs the tool (ToolPath) with args in directory cwd, standard input fed from
 // `input` (a pipe, so not a terminal). Gives up after timeout_seconds.
 RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input = "",
                   int timeout_seconds = 60);
 
-// Full path of a built tool.
+// Full path of a built tool: of this host's build, or of the Windows build
+// in the folder KIT_WINDOWS_BIN_DIR names, whose programs RunTool runs under
+// Wine and whose console output it gives back as this host's (UTF-8, LF).
 std::string ToolPath(const std::string& tool);
+bool RunsWindowsTools();
