@@ -1,4 +1,4 @@
-#include "driver.h"
 #include "host_process.h"
+#include "program.h"
 
 int main(int argc, char** argv) { return RunQuillon(CommandLineArguments(argc, argv)); }

@@ -7,7 +7,7 @@
 #include "console.h"
 #include "host_process.h"
 #include "screen.h"
-#include "worldhop.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = CommandLineArguments(argc, argv);
