@@ -1,6 +1,7 @@
 # Front door of the kit. `make` builds the tools into build/bin/,
-# `make test` builds and runs every test, once plainly and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make test` builds and runs every test, once plainly, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and once as Windows
+# programs under Wine.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -13,7 +14,7 @@ build:
 	$(CMAKE) -S . -B build -DKIT_WERROR=ON
 	$(CMAKE) --build build -j $(JOBS)
 
-test: test-plain test-sanitize
+test: test-plain test-sanitize test-windows
 
 test-plain: build
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
@@ -24,7 +25,22 @@ test-sanitize:
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-win
+
+# The Windows programs, cross-compiled with Debian's mingw-w64 toolchain into
+# build-win/bin/ (static: no DLL to ship); their tests run under Wine, and
+# package-windows zips them with QUILLON.DOC and README.TXT for designers.
+.PHONY: windows test-windows package-windows
+windows:
+	windows/install_tools.sh
+	$(CMAKE) -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKIT_WERROR=ON
+	$(CMAKE) --build build-win -j $(JOBS)
+
+test-windows: build windows
+	JOBS=$(JOBS) windows/run_tests.sh build build-win
+
+package-windows: windows
+	windows/package.sh build-win $$(sed -n 's/^project(brax2keln VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # Benchmarks in their own build directory: whole-process timings of the tools
 # against cp of the same bytes, peak memory, and the microbenchmarks.

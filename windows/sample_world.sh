@@ -11,7 +11,7 @@ if [[ $# -ne 3 ]]; then
   echo "Usage: sample_world.sh BUILD_DIR WINDOWS_BUILD_DIR OUT_DIR" >&2
   exit 2
 fi
-here=$(cd "$(dirname "$0")/../../examples" && pwd)
+here=$(cd "$(dirname "$0")/../examples" && pwd)
 build=$(cd "$1" && pwd)
 win=$(cd "$2" && pwd)
 out=$3

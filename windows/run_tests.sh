@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows tests: the unit tests of the Windows build and the end-to-end
 # cases that behave alike on both hosts, run as Windows programs under
-# Wine, then the sample world converted by both builds and compared. One
-# Wine server, in a prefix of the Windows build's own, serves the whole run.
+# Wine, then the sample world converted by both builds and compared, and
+# the zip unpacked and its programs run. One Wine server, in a prefix of the
+# Windows build's own, serves the whole run.
 #
 #   run.sh BUILD_DIR WINDOWS_BUILD_DIR
 set -euo pipefail
@@ -65,5 +66,24 @@ KIT_WINDOWS_BIN_DIR=$win/bin "$build/tests/e2e_tests" --gtest_brief=1 --gtest_fi
 
 echo "==> The sample world by both builds"
 "$(dirname "$0")/sample_world.sh" "$build" "$win" "$win/sample_world"
+
+echo "==> The zip, unpacked as a designer would"
+"$(dirname "$0")/package.sh" "$win" test >/dev/null
+unpacked=$win/package_test
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && unzip -q "$win/brax2keln-test-windows.zip")
+kit=$unpacked/brax2keln
+printf 'A test\r\n@#START\r\n@show\r\nHello\r\n@#DONE\r\n' >"$unpacked/TEST.REF"
+(cd "$unpacked" && wine "$kit/quillon.exe" test </dev/null >"$unpacked/console" 2>&1) ||
+  { cat "$unpacked/console"; echo "the packaged quillon.exe failed" >&2; exit 1; }
+grep -q "Conversion OK." "$unpacked/console" || { echo "the packaged quillon.exe said no OK" >&2; exit 1; }
+[[ -s $unpacked/TEST.KSC ]] || { echo "the packaged quillon.exe wrote no TEST.KSC" >&2; exit 1; }
+for tool in worldhop itemdump; do
+  (cd "$unpacked" && wine "$kit/$tool.exe" </dev/null >/dev/null 2>&1) && rc=0 || rc=$?
+  [[ $rc -eq 1 ]] || { echo "the packaged $tool.exe ended with $rc, not 1, in a folder without a world" >&2; exit 1; }
+done
+rm -rf "$unpacked" "$win/brax2keln-test-windows.zip" "$win/package"
+echo "zip: the three programs run from the unpacked folder"
 
 echo "Windows tests: $((SECONDS - started)) s"
