@@ -14,3 +14,33 @@ void ConsoleWriteLine(std::string_view cp437 = {});
 // text (a path as the host names it, the host's reason) and is written as
 // it is, without conversion.
 void ConsoleError(std::string_view message);
+
+// The console as the tools write to it, behind one interface: the process's
+// own (HostConsole, over the functions above) or one in memory for tests.
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void Write(std::string_view cp437) = 0;
+  virtual void WriteLine(std::string_view cp437 = {}) = 0;
+  // Host text on standard error, one line.
+  virtual void Error(std::string_view message) = 0;
+};
+
+Console& HostConsole();
+
+// What a run wrote: standard output as code page 437 bytes with "\n" line
+// ends, standard error as host text with "\n".
+class MemoryConsole : public Console {
+ public:
+  void Write(std::string_view cp437) override { out += cp437; }
+  void WriteLine(std::string_view cp437 = {}) override {
+    out += cp437;
+    out += '\n';
+  }
+  void Error(std::string_view message) override {
+    err += message;
+    err += '\n';
+  }
+  std::string out;
+  std::string err;
+};
