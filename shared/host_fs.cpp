@@ -119,11 +119,6 @@ class FdSink : public ByteSink {
     size_ += n;
   }
 
-  void Flush() override {
-    CheckOpen();
-    Drain();
-  }
-
   void Close() override {
     if (fd_ < 0) return;
     try {
@@ -275,17 +270,6 @@ std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
     throw FileError(DosErrorForOpen(err, path), given, Reason(err));
   }
   return std::make_unique<FdSink>(fd, given);
-}
-
-std::uint64_t FileSizeOf(std::string_view path) {
-  std::string host = FindEntry(path);
-  if (host.empty()) host = std::string(path);
-  struct stat st;
-  if (::stat(host.c_str(), &st) != 0) {
-    int err = errno;
-    throw FileError(DosErrorForOpen(err, path), std::string(path), Reason(err));
-  }
-  return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {

@@ -34,14 +34,13 @@ class ByteSource {
 };
 
 // Bytes written in order to a file or a memory buffer. Writes may be
-// buffered: a failure can show at a later Write, at Flush or at Close,
-// each of which throws FileError (101 for a failed write).
+// buffered: a failure can show at a later Write or at Close, each of
+// which throws FileError (101 for a failed write).
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void Write(const char* data, std::size_t n) = 0;
   void Write(std::string_view s) { Write(s.data(), s.size()); }
-  virtual void Flush() = 0;
   virtual void Close() = 0;
   // Bytes written so far.
   virtual std::uint64_t Size() const = 0;
@@ -72,7 +71,6 @@ class StringSource : public ByteSource {
 class StringSink : public ByteSink {
  public:
   void Write(const char* data, std::size_t n) override { data_.append(data, n); }
-  void Flush() override {}
   void Close() override {}
   std::uint64_t Size() const override { return data_.size(); }
   const std::string& data() const { return data_; }
@@ -101,8 +99,6 @@ bool DirectoryExists(std::string_view path);
 std::unique_ptr<ByteSource> OpenForReading(std::string_view path);
 // Creates or empties a file (named as PathForCreate says). Throws FileError.
 std::unique_ptr<ByteSink> CreateForWriting(std::string_view path);
-// Size in bytes of an existing file; throws FileError.
-std::uint64_t FileSizeOf(std::string_view path);
 
 // One match of a directory search.
 struct FoundFile {

@@ -200,12 +200,6 @@ TEST_F(HostFsTest, FailedOpensGiveDosErrorNumbers) {
       EXPECT_EQ(e.code, c.create_code);
     }
   }
-  try {
-    FileSizeOf(At("World/none"));
-    ADD_FAILURE() << "no size error";
-  } catch (const FileError& e) {
-    EXPECT_EQ(e.code, 2);
-  }
   const std::pair<int, int> errnos[] = {
       {EACCES, 5}, {EPERM, 5}, {EROFS, 5}, {EISDIR, 5}, {EMFILE, 4}, {ENFILE, 4}, {ENOTDIR, 3},
   };
@@ -230,7 +224,6 @@ TEST_F(HostFsTest, WrittenBytesReadBackWhole) {
     EXPECT_EQ(sink->Size(), data.size());
     sink->Close();
   }
-  EXPECT_EQ(FileSizeOf(At("BIG.DAT")), data.size());
   auto source = OpenForReading(At("BIG.DAT"));
   std::string back;
   char buf[4000];
@@ -255,10 +248,6 @@ TEST(HostFsWrite, FullDiskFailsWith101) {
   auto sink = CreateForWriting("/dev/full");
   sink->Write("abc");
   EXPECT_EQ(sink->Size(), 3u);
-  EXPECT_EQ(code_of([&] { sink->Flush(); }), 101);
-
-  sink = CreateForWriting("/dev/full");
-  sink->Write("abc");
   EXPECT_EQ(code_of([&] { sink->Close(); }), 101);
 
   sink = CreateForWriting("/dev/full");

@@ -103,11 +103,6 @@ class HandleSink : public ByteSink {
     size_ += n;
   }
 
-  void Flush() override {
-    CheckOpen();
-    Drain();
-  }
-
   void Close() override {
     if (h_ == INVALID_HANDLE_VALUE) return;
     HANDLE h = std::exchange(h_, INVALID_HANDLE_VALUE);
@@ -251,15 +246,6 @@ std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
     Fail(DosErrorForWin32(error), given, error);
   }
   return std::make_unique<HandleSink>(h, given);
-}
-
-std::uint64_t FileSizeOf(std::string_view path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
-    DWORD error = GetLastError();
-    Fail(DosErrorForWin32(error), path, error);
-  }
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
 std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {

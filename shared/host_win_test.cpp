@@ -140,7 +140,6 @@ TEST_F(HostWinTest, WrittenBytesReadBackWhole) {
     sink->Close();
     sink->Close();  // a second close does nothing
   }
-  EXPECT_EQ(FileSizeOf(At("BIG.DAT")), data.size());
   auto source = OpenForReading(At("BIG.DAT"));
   std::string back;
   char buf[4000];

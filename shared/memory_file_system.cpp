@@ -46,7 +46,6 @@ class MemoryFileSystem::Sink : public ByteSink {
     fs_.entries_[key_].bytes.append(data, n);
     size_ += n;
   }
-  void Flush() override {}
   void Close() override {}
   std::uint64_t Size() const override { return size_; }
 

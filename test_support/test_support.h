@@ -43,7 +43,6 @@ class FailingSource : public ByteSource {
 class FailingSink : public ByteSink {
  public:
   void Write(const char*, std::size_t) override;
-  void Flush() override {}
   void Close() override {}
   std::uint64_t Size() const override { return 0; }
 };
@@ -52,7 +51,6 @@ class FailingSink : public ByteSink {
 class NullSink : public ByteSink {
  public:
   void Write(const char*, std::size_t n) override { size_ += n; }
-  void Flush() override {}
   void Close() override {}
   std::uint64_t Size() const override { return size_; }
 

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "host_fs.h"
+#include "kmap_dat.h"
+#include "map_dat.h"
 #include "screen.h"
 #include "text.h"
 #include "worldhop_state.h"
-
-inline constexpr std::size_t kSourceMapSize = 11451;
-inline constexpr std::size_t kKelnScreenSize = 8043;
-inline constexpr std::size_t kHotSpotRecordSize = 23;
-inline constexpr std::size_t kMapIndexEntrySize = 7;
 
 // Converts one MAP.DAT record into the bytes written for it to KMAP.DAT:
 // the KelnScreen and its hot-spot records. out is reused between screens.

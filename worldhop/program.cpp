@@ -99,7 +99,8 @@ void NoteDamagedWorld(const WorldhopState& state, Screen& screen) {
   if (state.WorldReadFailed) {
     screen.WriteLine("(nb.) " + name + " could not be read after " + got + " bytes, the rest read as zero.");
   } else if (state.WorldBytesRead < kSourceWorldSize) {
-    screen.WriteLine("(nb.) " + name + " is short: " + got + " of 6,231 bytes, the rest read as zero.");
+    screen.WriteLine("(nb.) " + name + " is short: " + got + " of " + FormatThousands(kSourceWorldSize).str() +
+                     " bytes, the rest read as zero.");
   }
 }
 
@@ -110,7 +111,8 @@ void NoteDamagedMaps(const WorldhopState& state, Screen& screen) {
                      ", the rest was left out.");
   } else if (state.PartialMapBytes != 0) {
     screen.WriteLine("(nb.) " + name + " is short: its last map holds " + FormatThousands(state.PartialMapBytes).str() +
-                     " of 11,451 bytes and was left out.");
+                     " of " +
+                     FormatThousands(kSourceMapSize).str() + " bytes and was left out.");
   }
 }
 

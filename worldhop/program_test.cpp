@@ -138,8 +138,12 @@ TEST_F(RunTest, KeyPressStopEndsWithoutReport) {
   EXPECT_EQ(Get("KMAP.DAT").size(), 8043u);
   EXPECT_EQ(Get("KWORLD.DAT").size(), 3226u);
   const std::string& s = screen.stream();
-  EXPECT_EQ(s.find("(ok)"), s.rfind("(ok)"));  // the map line stays open
-  EXPECT_EQ(screen.stream().find("successfully"), std::string::npos);
+  std::size_t world_done = s.find("WORLD.DAT .. (ok)\n");
+  std::size_t maps = s.find("MAP.DAT .... ");
+  ASSERT_NE(world_done, std::string::npos) << s;
+  ASSERT_NE(maps, std::string::npos) << s;
+  EXPECT_EQ(s.find("(ok)", maps), std::string::npos) << s;  // the map line stays open
+  EXPECT_EQ(s.find("successfully"), std::string::npos);
 }
 
 }  // namespace

@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "host_fs.h"
+#include "kworld_dat.h"
 #include "text.h"
-
-inline constexpr std::size_t kSourceWorldSize = 6231;
-inline constexpr std::size_t kKelnWorldSize = 3226;
-inline constexpr int kMapPositions = 1600;  // BRAX2 map numbers 1 to 1,600
+#include "world_dat.h"
 
 // WORLD.DAT: the name and the two position tables, by BRAX2 map number.
 struct SourceWorld {
