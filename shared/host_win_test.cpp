@@ -126,25 +126,15 @@ TEST_F(HostWinTest, FailuresGiveTheDosNumbers) {
 }
 
 TEST_F(HostWinTest, WrittenBytesReadBackWhole) {
-  std::string data;
-  for (int i = 0; i < 300000; ++i) data += static_cast<char>(i * 7 % 256);
+  std::string data = PatternedBytes(300000);
   {
     auto sink = CreateForWriting(At("big.dat"));
-    std::size_t pos = 0;
-    for (std::size_t piece : {1u, 100u, 65536u, 3u, 70000u, 65535u}) {
-      sink->Write(data.data() + pos, piece);
-      pos += piece;
-    }
-    sink->Write(data.data() + pos, data.size() - pos);
+    WriteInPieces(*sink, data);
     EXPECT_EQ(sink->Size(), data.size());
     sink->Close();
     sink->Close();  // a second close does nothing
   }
-  auto source = OpenForReading(At("BIG.DAT"));
-  std::string back;
-  char buf[4000];
-  while (std::size_t n = source->Read(buf, sizeof buf)) back.append(buf, n);
-  EXPECT_TRUE(back == data);
+  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("BIG.DAT"))) == data);
   CreateForWriting(At("dropped.txt"))->Write("kept");
   EXPECT_EQ(ReadFile(At("DROPPED.TXT")), "kept");
 }

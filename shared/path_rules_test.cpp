@@ -12,6 +12,7 @@ TEST(Paths, SplitPathCutsNameAndExtension) {
     const char* dir;
     const char* name;
     const char* ext;
+    PathStyle style = PathStyle::kPosix;
   } cases[] = {
       {"/A.B.C", "/", "A", ".B.C"},
       {"LONGFILENAME.REFX", "", "LONGFILE", ".REF"},
@@ -20,10 +21,16 @@ TEST(Paths, SplitPathCutsNameAndExtension) {
       {"/games/", "/games/", "", ""},
       {".REF", "", "", ".REF"},
       {"", "", "", ""},
+      // DOS paths: drives, both separators, letter case not counting.
+      {"C:\\A.B.C", "C:\\", "A", ".B.C", PathStyle::kDos},
+      {"C:TOWN.REF", "C:", "TOWN", ".REF", PathStyle::kDos},
+      {"scripts/TOWN.REF", "scripts/", "TOWN", ".REF", PathStyle::kDos},
+      {"scripts\\sub/TOWN.REF", "scripts\\sub/", "TOWN", ".REF", PathStyle::kDos},
+      {"\\\\srv\\share\\X.REF", "\\\\srv\\share\\", "X", ".REF", PathStyle::kDos},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    PathParts p = SplitPath(c.path, PathStyle::kPosix);
+    PathParts p = SplitPath(c.path, c.style);
     EXPECT_EQ(p.dir, c.dir);
     EXPECT_EQ(p.name, c.name);
     EXPECT_EQ(p.ext, c.ext);
@@ -35,13 +42,16 @@ TEST(Paths, SplitPathCutsNameAndExtension) {
   EXPECT_EQ(p.ext, ".REF");
 }
 
-TEST(Paths, FileNameOfSeesTheWholeHostPath) {
+TEST(Paths, FileNameOfSeesTheWholeHostPathAndTypedPathsInHostForm) {
   EXPECT_EQ(FileNameOf("/GAMES/WORLD/START.REF", PathStyle::kPosix), "START.REF");
   EXPECT_EQ(FileNameOf("START.REF", PathStyle::kPosix), "START.REF");
   EXPECT_EQ(FileNameOf("/games/", PathStyle::kPosix), "");
   // A host path longer than 67 characters keeps its whole file name.
   std::string deep = "/home/designer/" + std::string(70, 'n') + "/keln/TOWN.KSC";
   EXPECT_EQ(FileNameOf(deep, PathStyle::kPosix), "TOWN.KSC");
+  EXPECT_EQ(FileNameOf("C:\\GAMES\\WORLD\\START.REF", PathStyle::kDos), "START.REF");
+  EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kDos), "a\\b/c");
+  EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kPosix), "a/b/c");
 }
 
 TEST(Paths, ExpandPathResolvesAgainstTheWorkingDirectory) {
@@ -49,6 +59,7 @@ TEST(Paths, ExpandPathResolvesAgainstTheWorkingDirectory) {
     const char* path;
     const char* cwd;
     const char* expected;
+    PathStyle style = PathStyle::kPosix;
   } cases[] = {
       {"", "/games", "/games/"},
       {"", "/", "/"},
@@ -66,10 +77,26 @@ TEST(Paths, ExpandPathResolvesAgainstTheWorkingDirectory) {
       {"..", "/", "/"},
       {"a//b", "/", "/a/b"},
       {"/", "/games", "/"},
+      // DOS paths: drives, both separators, letter case not counting.
+      {"", "C:\\GAMES", "C:\\GAMES\\", PathStyle::kDos},
+      {"", "C:\\", "C:\\", PathStyle::kDos},
+      {"TOWN.REF", "C:\\GAMES", "C:\\GAMES\\TOWN.REF", PathStyle::kDos},
+      {"keln/", "C:\\Games", "C:\\Games\\keln\\", PathStyle::kDos},
+      {"\\KELN", "C:\\GAMES", "C:\\KELN", PathStyle::kDos},
+      {"/KELN/", "C:\\GAMES", "C:\\KELN\\", PathStyle::kDos},
+      {"d:\\world\\", "C:\\GAMES", "D:\\world\\", PathStyle::kDos},
+      {"C:", "C:\\GAMES", "C:\\GAMES\\", PathStyle::kDos},
+      {"c:x", "C:\\GAMES", "C:\\GAMES\\x", PathStyle::kDos},
+      {"D:x", "C:\\GAMES", "D:\\x", PathStyle::kDos},  // another drive: from its root
+      {"..\\..\\..", "C:\\GAMES\\WORLD", "C:\\", PathStyle::kDos},
+      {"a\\.\\b\\..\\X.REF", "C:\\", "C:\\a\\X.REF", PathStyle::kDos},
+      {"X.REF", "\\\\srv\\share\\w", "\\\\srv\\share\\w\\X.REF", PathStyle::kDos},
+      {"..\\..", "\\\\srv\\share\\w", "\\\\srv\\share\\", PathStyle::kDos},
+      {"\\\\srv/share/x", "C:\\", "\\\\srv\\share\\x", PathStyle::kDos},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path << " in " << c.cwd);
-    EXPECT_EQ(ExpandPath(c.path, c.cwd, PathStyle::kPosix), c.expected);
+    EXPECT_EQ(ExpandPath(c.path, c.cwd, c.style), c.expected);
   }
   // Host paths may be long: no cut.
   std::string deep = "/" + std::string(100, 'd');
@@ -81,6 +108,7 @@ TEST(Paths, RelativePathNamesTheFileFromTheWorkingDirectory) {
     const char* cwd;
     const char* path;
     const char* expected;
+    PathStyle style = PathStyle::kPosix;
   } cases[] = {
       {"/GAMES", "/GAMES/START.REF", "START.REF"},
       {"/GAMES", "/GAMES/WORLD/START.REF", "WORLD/START.REF"},
@@ -96,10 +124,20 @@ TEST(Paths, RelativePathNamesTheFileFromTheWorkingDirectory) {
       {"/GAMES/WORLD", "/GAMES/WORLD2/A.REF", "../WORLD2/A.REF"},
       {"/games", "/GAMES/START.REF", "/GAMES/START.REF"},  // exact case
       {"/GAMES/", "/GAMES/START.REF", "START.REF"},
+      // DOS paths: drives, both separators, letter case not counting.
+      {"C:\\GAMES", "C:\\GAMES\\START.REF", "START.REF", PathStyle::kDos},
+      {"C:\\GAMES", "C:\\GAMES\\WORLD\\START.REF", "WORLD\\START.REF", PathStyle::kDos},
+      {"C:\\", "C:\\GAMES\\START.REF", "GAMES\\START.REF", PathStyle::kDos},
+      {"C:\\GAMES\\WORLD", "C:\\GAMES\\START.REF", "..\\START.REF", PathStyle::kDos},
+      {"C:\\TOOLS", "C:\\GAMES\\START.REF", "\\GAMES\\START.REF", PathStyle::kDos},
+      {"C:\\GAMES", "D:\\GAMES\\START.REF", "D:\\GAMES\\START.REF", PathStyle::kDos},
+      {"C:\\Games", "c:\\GAMES\\WORLD\\A.REF", "WORLD\\A.REF", PathStyle::kDos},  // case-blind
+      {"C:\\GAMES", "scripts/A.REF", "scripts\\A.REF", PathStyle::kDos},
+      {"\\\\srv\\share\\w", "\\\\srv\\share\\w\\A.REF", "A.REF", PathStyle::kDos},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.path << " in " << c.cwd);
-    EXPECT_EQ(RelativePath(c.path, c.cwd, PathStyle::kPosix), c.expected);
+    EXPECT_EQ(RelativePath(c.path, c.cwd, c.style), c.expected);
   }
 }
 
@@ -109,81 +147,6 @@ TEST(Paths, RelativePathWorksInDeepHostDirectories) {
   EXPECT_EQ(RelativePath("TOWN.REF", deep, PathStyle::kPosix), "TOWN.REF");
   std::string sibling = "/home/designer/" + std::string(60, 'p') + "/keln/other/TOWN.REF";
   EXPECT_EQ(RelativePath(sibling, deep, PathStyle::kPosix), "../other/TOWN.REF");
-}
-
-TEST(DosPaths, SplitAtEitherSeparatorOrTheDrive) {
-  struct Case {
-    const char* path;
-    const char* dir;
-    const char* name;
-    const char* ext;
-  } cases[] = {
-      {"C:\\A.B.C", "C:\\", "A", ".B.C"},
-      {"C:TOWN.REF", "C:", "TOWN", ".REF"},
-      {"scripts/TOWN.REF", "scripts/", "TOWN", ".REF"},
-      {"scripts\\sub/TOWN.REF", "scripts\\sub/", "TOWN", ".REF"},
-      {"\\\\srv\\share\\X.REF", "\\\\srv\\share\\", "X", ".REF"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    PathParts p = SplitPath(c.path, PathStyle::kDos);
-    EXPECT_EQ(p.dir, c.dir);
-    EXPECT_EQ(p.name, c.name);
-    EXPECT_EQ(p.ext, c.ext);
-  }
-  EXPECT_EQ(FileNameOf("C:\\GAMES\\WORLD\\START.REF", PathStyle::kDos), "START.REF");
-  EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kDos), "a\\b/c");
-  EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kPosix), "a/b/c");
-}
-
-TEST(DosPaths, ExpandWithDrivesAndBothSeparators) {
-  struct Case {
-    const char* path;
-    const char* cwd;
-    const char* expected;
-  } cases[] = {
-      {"", "C:\\GAMES", "C:\\GAMES\\"},
-      {"", "C:\\", "C:\\"},
-      {"TOWN.REF", "C:\\GAMES", "C:\\GAMES\\TOWN.REF"},
-      {"keln/", "C:\\Games", "C:\\Games\\keln\\"},
-      {"\\KELN", "C:\\GAMES", "C:\\KELN"},
-      {"/KELN/", "C:\\GAMES", "C:\\KELN\\"},
-      {"d:\\world\\", "C:\\GAMES", "D:\\world\\"},
-      {"C:", "C:\\GAMES", "C:\\GAMES\\"},
-      {"c:x", "C:\\GAMES", "C:\\GAMES\\x"},
-      {"D:x", "C:\\GAMES", "D:\\x"},  // another drive: from its root
-      {"..\\..\\..", "C:\\GAMES\\WORLD", "C:\\"},
-      {"a\\.\\b\\..\\X.REF", "C:\\", "C:\\a\\X.REF"},
-      {"X.REF", "\\\\srv\\share\\w", "\\\\srv\\share\\w\\X.REF"},
-      {"..\\..", "\\\\srv\\share\\w", "\\\\srv\\share\\"},
-      {"\\\\srv/share/x", "C:\\", "\\\\srv\\share\\x"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.path << " in " << c.cwd);
-    EXPECT_EQ(ExpandPath(c.path, c.cwd, PathStyle::kDos), c.expected);
-  }
-}
-
-TEST(DosPaths, RelativeOnTheCurrentDriveOnly) {
-  struct Case {
-    const char* cwd;
-    const char* path;
-    const char* expected;
-  } cases[] = {
-      {"C:\\GAMES", "C:\\GAMES\\START.REF", "START.REF"},
-      {"C:\\GAMES", "C:\\GAMES\\WORLD\\START.REF", "WORLD\\START.REF"},
-      {"C:\\", "C:\\GAMES\\START.REF", "GAMES\\START.REF"},
-      {"C:\\GAMES\\WORLD", "C:\\GAMES\\START.REF", "..\\START.REF"},
-      {"C:\\TOOLS", "C:\\GAMES\\START.REF", "\\GAMES\\START.REF"},
-      {"C:\\GAMES", "D:\\GAMES\\START.REF", "D:\\GAMES\\START.REF"},
-      {"C:\\Games", "c:\\GAMES\\WORLD\\A.REF", "WORLD\\A.REF"},  // case-blind
-      {"C:\\GAMES", "scripts/A.REF", "scripts\\A.REF"},
-      {"\\\\srv\\share\\w", "\\\\srv\\share\\w\\A.REF", "A.REF"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.path << " in " << c.cwd);
-    EXPECT_EQ(RelativePath(c.path, c.cwd, PathStyle::kDos), c.expected);
-  }
 }
 
 }  // namespace

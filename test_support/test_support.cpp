@@ -15,6 +15,30 @@ std::string Lines(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::string PatternedBytes(std::size_t n) {
+  std::string data;
+  data.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) data += static_cast<char>(i * 7 % 256);
+  return data;
+}
+
+void WriteInPieces(ByteSink& sink, const std::string& data) {
+  std::size_t pos = 0;
+  for (std::size_t piece : {1u, 100u, 65536u, 3u, 70000u, 65535u}) {
+    piece = std::min(piece, data.size() - pos);
+    sink.Write(data.data() + pos, piece);
+    pos += piece;
+  }
+  sink.Write(data.data() + pos, data.size() - pos);
+}
+
+std::string ReadAllOf(ByteSource& source) {
+  std::string back;
+  char buf[4000];
+  while (std::size_t n = source.Read(buf, sizeof buf)) back.append(buf, n);
+  return back;
+}
+
 std::size_t ChunkSource::Read(char* buf, std::size_t n) {
   std::size_t count = std::min({n, chunk_, data_.size() - pos_});
   data_.copy(buf, count, pos_);
