@@ -16,10 +16,24 @@ build:
 
 test: test-plain test-sanitize test-windows
 
-test-plain: build
+# GoogleTest, which only the tests need: Debian's package is installed when
+# we run as root, else make stops with the one command to run.
+GTEST_HEADER ?= /usr/include/gtest/gtest.h
+.PHONY: test-deps
+test-deps:
+	@if [ ! -f "$(GTEST_HEADER)" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    apt-get -o DPkg::Lock::Timeout=900 install -y libgtest-dev || \
+	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y libgtest-dev; }; \
+	  else \
+	    echo "GoogleTest is needed for the tests. Run:  sudo apt-get install libgtest-dev"; exit 1; \
+	  fi; \
+	fi
+
+test-plain: test-deps build
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
 
-test-sanitize:
+test-sanitize: test-deps
 	$(CMAKE) -S . -B build-asan -DKIT_WERROR=ON -DKIT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --output-on-failure -j $(JOBS)

@@ -2,7 +2,9 @@
 // ones as fuzz seeds. Everything is made from a fixed seed, so two runs give
 // the same bytes.
 //
-//   kitgen scripts DIR COUNT TOTAL_BYTES   COUNT REF scripts, TOTAL_BYTES in all
+//   kitgen scripts DIR COUNT TOTAL_BYTES [lower]
+//                                          COUNT REF scripts, TOTAL_BYTES in all,
+//                                          named in lower case with "lower"
 //   kitgen bigscript FILE BYTES            one REF script of BYTES
 //   kitgen world DIR SCREENS UNPLACED      WORLD.DAT and MAP.DAT
 //   kitgen items DIR                       ITEMS.DAT
@@ -436,7 +438,7 @@ int main(int argc, char** argv) {
   if (a.empty()) return Usage();
   Random rnd(20261222);
   const std::string& cmd = a[0];
-  if (cmd == "scripts" && a.size() == 4) {
+  if (cmd == "scripts" && (a.size() == 4 || (a.size() == 5 && a[4] == "lower"))) {
     fs::create_directories(a[1]);
     long count = std::stol(a[2]);
     long long total = std::stoll(a[3]);
@@ -445,7 +447,7 @@ int main(int argc, char** argv) {
       auto mean = static_cast<std::size_t>(total / count);
       std::size_t bytes = mean / 5 + static_cast<std::size_t>(rnd.Next() % (mean * 17 / 10 + 1));
       char name[32];
-      std::snprintf(name, sizeof name, "S%05ld.REF", i);
+      std::snprintf(name, sizeof name, a.size() == 5 ? "s%05ld.ref" : "S%05ld.REF", i);
       WriteBytes(fs::path(a[1]) / name, MakeScript(rnd, bytes));
     }
     return 0;

@@ -1,4 +1,5 @@
 // itemdump: writes the BRAX2 items of ITEMS.DAT as the text list B2ITEMS.TXT.
+#include "host_process.h"
 #include "program.h"
 
-int main() { return RunItemdump(); }
+int main(int argc, char** argv) { return RunItemdump(CommandLineArguments(argc, argv)); }

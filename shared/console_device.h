@@ -39,12 +39,23 @@ class ConsoleDevice {
   virtual int ReadKey() = 0;
   // True when a key press waits to be read; the key stays unread.
   virtual bool KeyWaiting() = 0;
+  // Drops the keys typed so far and not read.
+  virtual void DiscardKeys() = 0;
+
+  // False when the user asked for no colours (NO_COLOR).
+  virtual bool ShowsColour() const = 0;
+  // True when the output goes to a file or a pipe but keys come from a
+  // console window, which then shows the question it answers.
+  virtual bool AsksOnTheSide() const = 0;
+  virtual void WriteToTheSide(std::u16string_view text) = 0;
 };
 
 // The screen over a console device: code page 437 and host text shown in
 // the console's characters, CR LF line ends; off a console, plain code page
-// 437 bytes with CR LF and no screen control. The Windows console has no
-// blinking text, so the blink bit is not shown.
+// 437 bytes with CR LF and no screen control, the overwrite question also
+// shown in the console window the answer comes from. The Windows console has
+// no blinking text, so the blink bit is not shown; with NO_COLOR every
+// character is in the console's plain grey.
 std::unique_ptr<Screen> OpenDeviceScreen(std::unique_ptr<ConsoleDevice> device);
 
 // A console in memory for tests: a window of cells, or the bytes that went
@@ -67,6 +78,10 @@ class MemoryConsoleDevice : public ConsoleDevice {
   void ClearToEndOfLine(std::uint8_t attribute) override;
   int ReadKey() override;
   bool KeyWaiting() override { return !keys.empty(); }
+  void DiscardKeys() override { keys.clear(); }
+  bool ShowsColour() const override { return colour; }
+  bool AsksOnTheSide() const override { return asks_on_the_side; }
+  void WriteToTheSide(std::u16string_view text) override { side += text; }
 
   const Cell& At(CursorPos pos) const { return cells_[Index(pos)]; }
   // Row y (from 1) as UTF-8, trailing blanks cut.
@@ -75,6 +90,9 @@ class MemoryConsoleDevice : public ConsoleDevice {
   const std::string& bytes() const { return bytes_; }
 
   std::deque<int> keys;
+  bool colour = true;
+  bool asks_on_the_side = false;
+  std::u16string side;  // what went to the console window on the side
 
  private:
   std::size_t Index(CursorPos pos) const {

@@ -55,9 +55,22 @@ class DeviceScreen : public Screen {
 
   int ReadKey() override { return device_->ReadKey(); }
   bool KeyWaiting() override { return device_->KeyWaiting(); }
+  void DiscardKeys() override { device_->DiscardKeys(); }
+
+  void WriteQuestion(std::string_view text) override {
+    Write(text);
+    if (device_->AsksOnTheSide()) device_->WriteToTheSide(Utf8ToUtf16(text));
+  }
+
+  void WriteAnswer(std::string_view cp437) override {
+    WriteCp437(cp437);
+    if (device_->AsksOnTheSide()) device_->WriteToTheSide(Cp437ToUtf16(cp437) + u"\r\n");
+  }
 
  private:
-  std::uint8_t Shown() const { return static_cast<std::uint8_t>(attribute_ & 0x7F); }
+  std::uint8_t Shown() const {
+    return device_->ShowsColour() ? static_cast<std::uint8_t>(attribute_ & 0x7F) : std::uint8_t{7};
+  }
 
   // Plain output keeps count of its column only, for callers that end a
   // line begun.

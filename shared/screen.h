@@ -61,6 +61,13 @@ class Screen {
   virtual int ReadKey() = 0;
   // True when a key press waits to be read; the key stays unread.
   virtual bool KeyWaiting() = 0;
+  // Drops the keys typed so far and not read.
+  virtual void DiscardKeys() = 0;
+  // Writes a question that ReadKey is to answer. Where the output is not a
+  // terminal but the input is, the question and its answer also go to the
+  // terminal on standard error, so whoever answers can see it.
+  virtual void WriteQuestion(std::string_view text) { Write(text); }
+  virtual void WriteAnswer(std::string_view cp437) { WriteCp437(cp437); }
 
  protected:
   std::uint8_t attribute_ = 7;
@@ -95,6 +102,7 @@ class MemoryScreen : public Screen {
   void ClearToEndOfLine() override;
   int ReadKey() override;
   bool KeyWaiting() override;
+  void DiscardKeys() override { keys.clear(); }
 
   // Everything written, in order, with "\n" for each line end.
   const std::string& stream() const { return stream_; }

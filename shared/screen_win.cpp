@@ -47,12 +47,14 @@ void InstallRestoreHandlers() {
 }
 
 bool IsConsole(HANDLE h, DWORD* mode) {
-  return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, mode) != 0;
+  DWORD ignored = 0;
+  return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, mode != nullptr ? mode : &ignored) != 0;
 }
 
 class Win32Console : public ConsoleDevice {
  public:
-  Win32Console() : in_(GetStdHandle(STD_INPUT_HANDLE)), out_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+  Win32Console()
+      : in_(GetStdHandle(STD_INPUT_HANDLE)), out_(GetStdHandle(STD_OUTPUT_HANDLE)), err_(GetStdHandle(STD_ERROR_HANDLE)) {
     DWORD mode = 0;
     out_console_ = IsConsole(out_, &mode);
     in_console_ = IsConsole(in_, &in_mode_);
@@ -142,6 +144,23 @@ class Win32Console : public ConsoleDevice {
     }
   }
 
+  void DiscardKeys() override {
+    if (in_console_) FlushConsoleInputBuffer(in_);
+  }
+
+  bool ShowsColour() const override {
+    const char* no_color = std::getenv("NO_COLOR");
+    return no_color == nullptr || *no_color == '\0';
+  }
+
+  bool AsksOnTheSide() const override { return !out_console_ && in_console_ && IsConsole(err_, nullptr); }
+
+  void WriteToTheSide(std::u16string_view text) override {
+    DWORD done = 0;
+    WriteConsoleW(err_, reinterpret_cast<const wchar_t*>(text.data()), static_cast<DWORD>(text.size()), &done,
+                  nullptr);
+  }
+
   bool KeyWaiting() override {
     if (!in_console_) return false;
     // Mouse, focus and key-up events ahead of a key are dropped, so they
@@ -184,6 +203,7 @@ class Win32Console : public ConsoleDevice {
 
   HANDLE in_;
   HANDLE out_;
+  HANDLE err_;
   bool out_console_ = false;
   bool in_console_ = false;
   DWORD in_mode_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,3 +89,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 // True when an entry of that exact name exists, a broken link included.
 bool PathExists(const std::string& path);
+// The names of every entry of directory dir (hidden ones too), sorted.
+std::vector<std::string> EntryNames(const std::string& dir);
+// Every entry of dir with the bytes of the regular files ("(not a file)"
+// for the others): two snapshots are equal only when no file of dir
+// changed, came or went, a temporary file included.
+std::map<std::string, std::string> FolderSnapshot(const std::string& dir);

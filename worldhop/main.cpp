@@ -6,11 +6,13 @@
 
 #include "console.h"
 #include "host_process.h"
+#include "info_options.h"
 #include "screen.h"
 #include "program.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = CommandLineArguments(argc, argv);
+  if (AnswerInfoOption(args, "worldhop", WriteUsageText)) return 0;
   int code = 1;
   try {
     std::unique_ptr<Screen> screen = OpenConsoleScreen();

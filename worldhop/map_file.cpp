@@ -93,7 +93,7 @@ void ConvertScreen(std::string_view record, std::string& out) {
   PutU16(out, kHotSpotCountAt, count);
 }
 
-void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen) {
+MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen) {
   const CursorPos noted = screen.Cursor();
   const bool draw = screen.ShowsScreenControl();
 
@@ -110,26 +110,30 @@ void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen&
   state.ScreenCount = 0;
   state.UnplacedMaps = 0;
   state.PartialMapBytes = 0;
-  state.MapReadFailed = false;
   // Counted wide: a huge MAP.DAT must not bring record 1 round again.
   std::uint32_t k = 0;
 
   std::string record(kSourceMapSize, '\0');
   std::string out;
   out.reserve(kKelnScreenSize + kSourceHotSpotCount * kHotSpotRecordSize);
+  MapsOutcome outcome = MapsOutcome::kDone;
   for (;;) {
     std::size_t got = 0;
     try {
       got = ReadFully(maps, record.data(), kSourceMapSize);
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
       state.MapReadFailed = true;
+      state.ReadFailure = e.what();
       break;
     }
     if (got < kSourceMapSize) {
       state.PartialMapBytes = got;
       break;
     }
-    if (screen.KeyWaiting()) throw WorldhopExit{0};
+    if (screen.KeyWaiting()) {
+      outcome = MapsOutcome::kStopped;
+      break;
+    }
     ++k;
 
     ConvertScreen(record, out);
@@ -158,6 +162,7 @@ void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen&
     screen.MoveCursor(noted);
     screen.ClearToEndOfLine();
   }
+  return outcome;
 }
 
 int WriteMapIndex(const std::vector<MapIndexEntry>& entries, ByteSink& kworld, Screen& screen) {

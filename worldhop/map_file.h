@@ -22,12 +22,15 @@ void ConvertScreen(std::string_view record, std::string& out);
 // converter leaves labels of a script with that prefix.
 Text FitLabel(const Text& prefix, const Text& label);
 
+// How the map conversion ended.
+enum class MapsOutcome { kDone, kStopped };
+
 // Reads maps record by record, writes every placed screen to kmap and fills
 // the counters and MapIndexList of state. Draws the progress line at the
-// cursor. A waiting key press ends the run (WorldhopExit 0) between two
-// records. A failed write to kmap throws FileError; a failed read of maps
-// ends the input and is noted in state.
-void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen);
+// cursor. A waiting key press stops the conversion between two records
+// (kStopped). A failed write to kmap throws FileError; a failed read of
+// maps ends the input and is noted in state (MapReadFailed, ReadFailure).
+MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen);
 
 // Appends the entries to kworld; each entry that cannot be written is
 // reported on the screen. Returns the number of such entries.

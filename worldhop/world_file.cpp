@@ -5,14 +5,15 @@
 #include "binary.h"
 #include "text_ops.h"
 
-bool ReadSourceRecord(ByteSource& source, std::string& record) {
+bool ReadSourceRecord(ByteSource& source, std::string& record, std::string* reason) {
   record.assign(kSourceWorldSize, '\0');
   std::size_t got = 0;
   bool ok = true;
   try {
     got = ReadFully(source, record.data(), record.size());
-  } catch (const FileError&) {
+  } catch (const FileError& e) {
     ok = false;
+    if (reason) *reason = e.what();
   }
   record.resize(got);
   return ok;

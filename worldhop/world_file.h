@@ -25,8 +25,9 @@ struct SourceWorld {
 // Decodes the world record; bytes missing at the end count as zero.
 SourceWorld DecodeSourceWorld(std::string_view record);
 // Reads the first 6,231 bytes of source (fewer when it ends or fails
-// early) into record; returns false when a read failed.
-bool ReadSourceRecord(ByteSource& source, std::string& record);
+// early) into record; returns false when a read failed, with the host's
+// reason in *reason when one is asked for.
+bool ReadSourceRecord(ByteSource& source, std::string& record, std::string* reason = nullptr);
 
 // The backtick colour codes of BRAX2 that KELN writes with letters.
 Text FixColourCodes(Text s);
