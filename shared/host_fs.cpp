@@ -446,21 +446,7 @@ FolderListing::FolderListing(std::string_view dir) {
     if (entry != "." && entry != "..") names_.emplace_back(entry);
   }
   ::closedir(d);
-  std::sort(names_.begin(), names_.end());
-  upper_.reserve(names_.size());
-  for (std::size_t i = 0; i < names_.size(); ++i) upper_.push_back({UpperAscii(names_[i]), i});
-  // Stable: of the names alike in upper case, the first in byte order first.
-  std::stable_sort(upper_.begin(), upper_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-std::string FolderListing::PathFor(std::string_view name) const {
-  if (missing_) return Join(dir_, name);
-  if (std::binary_search(names_.begin(), names_.end(), name)) return Join(dir_, name);
-  std::string upper = UpperAscii(name);
-  auto it = std::lower_bound(upper_.begin(), upper_.end(), upper,
-                             [](const auto& entry, const std::string& key) { return entry.first < key; });
-  if (it != upper_.end() && it->first == upper) return Join(dir_, names_[it->second]);
-  return Join(dir_, upper);
+  Index();
 }
 
 std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
@@ -472,7 +458,7 @@ std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
     if (entry.front() == '.' || !IsValidDosName(entry)) continue;
     Text name(upper);
     if (!MatchesDosPattern(name, pattern)) continue;
-    std::optional<struct stat> st = StatOf(Join(dir_, entry));
+    std::optional<struct stat> st = StatOf(Join(entry));
     if (!st || !S_ISREG(st->st_mode)) continue;
     found.push_back({name, entry, static_cast<std::uint64_t>(st->st_size)});
   }

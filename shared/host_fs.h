@@ -148,6 +148,11 @@ class FolderListing {
   std::vector<FoundFile> Match(const Text& pattern) const;
 
  private:
+  // Sorts names_ and builds upper_ from it.
+  void Index();
+  // name in the folder, as a host path.
+  std::string Join(std::string_view name) const;
+
   std::string dir_;  // the folder's host path ("": the working directory)
   bool missing_ = false;
   std::vector<std::string> names_;  // every entry, in byte order

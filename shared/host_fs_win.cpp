@@ -7,6 +7,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
+#include <iterator>
+#include <initializer_list>
+#include <atomic>
 #include <string>
 #include <utility>
 
@@ -162,6 +166,91 @@ std::string StoredName(const std::string& path) {
   return Narrow(data.cFileName);
 }
 
+// Temporary files of replacements in progress, removed when Ctrl-C,
+// Ctrl-Break or the closing of the console ends the process.
+std::atomic<const wchar_t*> g_temporaries[16];
+
+BOOL WINAPI RemoveTemporariesOnControl(DWORD) {
+  for (auto& slot : g_temporaries) {
+    if (const wchar_t* path = slot.load()) DeleteFileW(path);
+  }
+  return FALSE;  // then the next handler, in the end the system's
+}
+
+int RegisterTemporary(const wchar_t* path) {
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    SetConsoleCtrlHandler(RemoveTemporariesOnControl, TRUE);
+  }
+  for (std::size_t i = 0; i < std::size(g_temporaries); ++i) {
+    const wchar_t* empty = nullptr;
+    if (g_temporaries[i].compare_exchange_strong(empty, path)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void UnregisterTemporary(int slot) {
+  if (slot >= 0) g_temporaries[static_cast<std::size_t>(slot)].store(nullptr);
+}
+
+// A replacement written to a temporary file beside its target and moved
+// over it on Commit.
+class TemporaryFileSink : public Replacement {
+ public:
+  TemporaryFileSink(HANDLE h, std::wstring temp, std::wstring target, std::string name)
+      : file_(h, name), temp_(std::move(temp)), target_(std::move(target)), name_(std::move(name)),
+        slot_(RegisterTemporary(temp_.c_str())) {}
+  ~TemporaryFileSink() override {
+    if (committed_) return;
+    try {
+      file_.Close();
+    } catch (const FileError&) {
+      // Removed below; there is nothing left to report.
+    }
+    DeleteFileW(temp_.c_str());
+    UnregisterTemporary(slot_);
+  }
+  TemporaryFileSink(const TemporaryFileSink&) = delete;
+  TemporaryFileSink& operator=(const TemporaryFileSink&) = delete;
+
+  void Write(const char* data, std::size_t n) override { file_.Write(data, n); }
+  void Close() override { file_.Close(); }
+  std::uint64_t Size() const override { return file_.Size(); }
+
+  void Commit() override {
+    file_.Close();
+    if (!MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      DWORD error = GetLastError();
+      Fail(DosErrorForWin32(error), name_, error);
+    }
+    committed_ = true;
+    UnregisterTemporary(slot_);
+  }
+
+ private:
+  HandleSink file_;
+  std::wstring temp_;
+  std::wstring target_;
+  std::string name_;
+  int slot_;
+  bool committed_ = false;
+};
+
+// The volume and file index of an existing file, links followed: two paths
+// name the same file when both agree.
+std::optional<std::pair<DWORD, std::uint64_t>> FileIdentity(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return std::make_pair(info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
 }  // namespace
 
 int DosErrorForWin32(unsigned long error) {
@@ -225,13 +314,23 @@ bool FileExists(std::string_view path) {
 
 bool DirectoryExists(std::string_view path) { return !path.empty() && IsDirectory(AttributesOf(path)); }
 
-std::unique_ptr<ByteSource> OpenForReading(std::string_view path) {
-  std::string given(path);
-  HANDLE h = CreateFileW(Wide(given).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+std::unique_ptr<ByteSource> OpenForReading(std::string_view path) { return OpenHostFile(std::string(path), path); }
+
+std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::string_view name) {
+  std::string given(name);
+  std::wstring wide = Wide(host_path);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (IsDirectory(attributes)) Fail(5, given, ERROR_ACCESS_DENIED);
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     Fail(DosErrorForWin32(error), given, error);
+  }
+  // A device or a pipe where a file is expected is refused, not waited on.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    throw FileError(5, given, "not a regular file");
   }
   return std::make_unique<HandleSource>(h, given);
 }
@@ -248,30 +347,94 @@ std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
   return std::make_unique<HandleSink>(h, given);
 }
 
-std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
-  std::vector<FoundFile> found;
-  std::string folder(dir);
-  if (!folder.empty() && !IsDirectory(AttributesOf(folder))) return found;
+std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
+                                               std::initializer_list<std::string_view> inputs) {
+  std::string given(name);
+  std::wstring target = Wide(host_path);
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (IsDirectory(attributes)) Fail(5, given, ERROR_ACCESS_DENIED);
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) throw FileError(5, given, "not a regular file");
+    // A file that may not be written is not replaced either.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(5, given, ERROR_ACCESS_DENIED);
+    HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      Fail(DosErrorForWin32(error), given, error);
+    }
+    CloseHandle(probe);
+    if (auto identity = FileIdentity(target)) {
+      for (std::string_view input : inputs) {
+        if (FileIdentity(Wide(input)) == identity) {
+          throw FileError(5, given, "the same file as the input " + std::string(input));
+        }
+      }
+    }
+  } else {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) Fail(DosErrorForWin32(error), given, error);
+  }
+
+  auto [dir, base] = SplitLast(host_path);
+  static unsigned counter = 0;
+  for (;;) {
+    std::wstring temp = Wide(dir + "." + base + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++counter));
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      Fail(DosErrorForWin32(error), given, error);
+    }
+    return std::make_unique<TemporaryFileSink>(h, std::move(temp), std::move(target), given);
+  }
+}
+
+FolderListing::FolderListing(std::string_view dir) : dir_(dir) {
+  if (!dir_.empty() && !IsDirectory(AttributesOf(dir_))) {
+    // Nothing to list; names are then used as given, as PathForCreate does.
+    missing_ = true;
+    return;
+  }
+  std::string folder = dir_;
   if (!folder.empty() && !IsPathSeparator(folder.back()) && folder.back() != ':') folder += '\\';
   WIN32_FIND_DATAW data;
   HANDLE h = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return found;
-  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
+  if (h == INVALID_HANDLE_VALUE) return;
   do {
-    if ((data.dwFileAttributes & kNotAFile) != 0) continue;
     std::string entry = Narrow(data.cFileName);
-    if (entry.empty() || entry.front() == '.') continue;
-    // A long name is seen under its 8.3 alias, as DOS programs see it.
-    std::string dos_name = IsValidDosName(entry) ? entry : Narrow(data.cAlternateFileName);
-    if (!IsValidDosName(dos_name)) continue;
-    Text name(UpperAscii(dos_name));
-    if (!MatchesDosPattern(name, pattern)) continue;
-    found.push_back({name, entry, data.nFileSizeLow});
+    if (entry != "." && entry != "..") names_.push_back(std::move(entry));
   } while (FindNextFileW(h, &data));
   FindClose(h);
-  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-    if (a.name.view() != b.name.view()) return a.name.view() < b.name.view();
-    return a.host_name < b.host_name;
-  });
+  Index();
+}
+
+std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
+  std::vector<FoundFile> found;
+  if (missing_) return found;
+  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
+  for (const auto& [upper, index] : upper_) {
+    const std::string& entry = names_[index];
+    if (entry.front() == '.') continue;
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW(Wide(Join(entry)).c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) continue;
+    FindClose(h);
+    if ((data.dwFileAttributes & kNotAFile) != 0) continue;
+    // A long name is seen under its 8.3 alias, as DOS programs see it.
+    std::string dos_name = IsValidDosName(entry) ? upper : UpperAscii(Narrow(data.cAlternateFileName));
+    if (!IsValidDosName(dos_name)) continue;
+    Text name(dos_name);
+    if (!MatchesDosPattern(name, pattern)) continue;
+    found.push_back({name, entry, (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+  }
+  // Aliases sort by themselves, not by the long names they stand for.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const FoundFile& a, const FoundFile& b) { return a.name.view() < b.name.view(); });
   return found;
+}
+
+std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
+  return FolderListing(dir).Match(pattern);
 }

@@ -143,7 +143,7 @@ TEST_F(RunTest, KeyPressStopKeepsTheOldWorldAndSaysSo) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
   EXPECT_EQ(files, 4u);  // no temporary file left
   const std::string& s = screen.stream();
-  const std::string tail = "\nConversion stopped: the KELN world in " + dir + "/ was left as it was.\n";
+  const std::string tail = "\nConversion stopped: the KELN world in " + dir + PathSeparator() + " was left as it was.\n";
   ASSERT_GE(s.size(), tail.size());
   EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
 }
