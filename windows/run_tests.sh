@@ -28,10 +28,14 @@ wineserver -p5 2>/dev/null || true  # or one already serves this prefix
 trap 'wineserver -w' EXIT
 
 # End-to-end cases whose output is the same on both hosts. Left out: the
-# pseudo-terminal tests; signals, links and removed working folders, which
-# are POSIX matters; and the cases whose messages show paths, which the
-# Windows tools show in DOS form (the sample world below compares those).
+# pseudo-terminal tests; signals, links, FIFOs, file size limits, names
+# alike but for their letter case and removed working folders, which are
+# POSIX matters; the cases that compare the host's reason for a failure;
+# and the cases whose messages show paths, which the Windows tools show in
+# DOS form (the sample world below compares those).
 e2e_cases=(
+  CommandLine.EveryQuillonPatternIsConvertedInOneRun
+  CommandLine.HelpAndVersionReadAndWriteNothing
   Quillon.UsageWithoutParameters
   Quillon.OneFileLeavesProgressLineToSummary
   Quillon.SeveralFilesInNameOrderWithSizes
@@ -40,7 +44,8 @@ e2e_cases=(
   Quillon.LetterCaseOfExistingFilesIsKept
   Quillon.OtherExtensionNeverOverwritesTheInput
   Quillon.FailedCreateStopsTheRun
-  Quillon.FailedWriteReportsError101
+  ReplaceQuillon.KscThatIsTheScriptItselfIsRefused
+  ReplaceQuillon.MissingRefKeepsItsKsc
   QuillonConstructs.MixedScriptsConvertByteForByte
   QuillonConstructs.BrokenInputEnds
   FaultsQuillon.FailureInTheMiddleOfManyScriptsKeepsWhatWasDone
@@ -48,6 +53,7 @@ e2e_cases=(
   FaultsQuillon.BrokenAndHostileScriptsConvertWithoutLoss
   FaultsQuillon.ScriptEndingInsideEveryKindOfBlock
   FaultsWorldhop.BrokenInputsConvertAndStayConsistent
+  WorldhopRun.EmptyMapFileGivesTheBareWorldRecord
   FaultsItemdump.BrokenItemFilesAndOutputsInTheWay
   Itemdump.WritesTheListOfKnownItemsByteForByte
   Itemdump.FindsNamesInAnyCaseAndReplacesTheOldList
