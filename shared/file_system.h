@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,17 @@
 #include "host_fs.h"
 #include "path_rules.h"
 #include "text.h"
+
+// One folder read once, for any number of lookups and searches in it.
+class Folder {
+ public:
+  virtual ~Folder() = default;
+  // The path of a file of that name in the folder, by the rule of
+  // PathForCreate.
+  virtual std::string PathFor(std::string_view name) const = 0;
+  // What FindFiles gives for the folder.
+  virtual std::vector<FoundFile> Match(const Text& pattern) const = 0;
+};
 
 class FileSystem {
  public:
@@ -31,12 +43,19 @@ class FileSystem {
   virtual std::string PathForCreate(std::string_view path) = 0;
   virtual bool FileExists(std::string_view path) = 0;
   virtual bool DirectoryExists(std::string_view path) = 0;
-  // Throw FileError with the DOS error number.
+  // A regular file, found case-blind, for reading. Throws FileError with the
+  // DOS error number.
   virtual std::unique_ptr<ByteSource> OpenForReading(std::string_view path) = 0;
-  virtual std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) = 0;
-  // Regular, visible files of folder dir (empty: the working directory)
-  // whose 8.3 names match the DOS pattern, in name order.
-  virtual std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) = 0;
+  // The same for the file stored under host_path exactly; errors name name.
+  virtual std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::string_view name) = 0;
+  // A file replaced safely, as host_fs.h's CreateReplacement says.
+  virtual std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
+                                                         std::initializer_list<std::string_view> inputs) = 0;
+  // Folder dir (empty: the working directory), read once.
+  virtual std::unique_ptr<Folder> ListFolder(std::string_view dir) = 0;
+  // Regular, visible files of folder dir whose 8.3 names match the DOS
+  // pattern, in name order.
+  std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) { return ListFolder(dir)->Match(pattern); }
 };
 
 // The file system of the process.
@@ -56,8 +75,10 @@ class MemoryFileSystem : public FileSystem {
   bool FileExists(std::string_view path) override;
   bool DirectoryExists(std::string_view path) override;
   std::unique_ptr<ByteSource> OpenForReading(std::string_view path) override;
-  std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) override;
-  std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) override;
+  std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::string_view name) override;
+  std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
+                                                 std::initializer_list<std::string_view> inputs) override;
+  std::unique_ptr<Folder> ListFolder(std::string_view dir) override;
 
   // Set-up and inspection by the tests; paths as for the methods above.
   void MakeDirectory(std::string_view path);
@@ -66,7 +87,7 @@ class MemoryFileSystem : public FileSystem {
   // The bytes of a file, found in any letter case; throws FileError (2)
   // when there is none.
   std::string ReadFile(std::string_view path);
-  // Every write to a file created under this path fails, as on a full disk.
+  // Every write to a file replaced under this path fails, as on a full disk.
   void FailWritesTo(std::string_view path) { full_.insert(Absolute(path)); }
   // Every file, by its absolute path, for whole-tree comparisons.
   std::map<std::string, std::string> Files() const;
@@ -77,6 +98,7 @@ class MemoryFileSystem : public FileSystem {
     std::string bytes;
   };
   class Sink;
+  class MemoryFolder;
 
   std::string Absolute(std::string_view path) const;
   // The absolute path stored for path, by the lookup rule; empty for none.

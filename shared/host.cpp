@@ -5,6 +5,16 @@
 
 namespace {
 
+class HostFolder : public Folder {
+ public:
+  explicit HostFolder(std::string_view dir) : listing_(dir) {}
+  std::string PathFor(std::string_view name) const override { return listing_.PathFor(name); }
+  std::vector<FoundFile> Match(const Text& pattern) const override { return listing_.Match(pattern); }
+
+ private:
+  FolderListing listing_;
+};
+
 class HostFiles : public FileSystem {
  public:
   std::string CurrentDir() override { return ::CurrentDir(); }
@@ -13,10 +23,14 @@ class HostFiles : public FileSystem {
   bool FileExists(std::string_view path) override { return ::FileExists(path); }
   bool DirectoryExists(std::string_view path) override { return ::DirectoryExists(path); }
   std::unique_ptr<ByteSource> OpenForReading(std::string_view path) override { return ::OpenForReading(path); }
-  std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) override { return ::CreateForWriting(path); }
-  std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) override {
-    return ::FindFiles(dir, pattern);
+  std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::string_view name) override {
+    return ::OpenHostFile(host_path, name);
   }
+  std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
+                                                 std::initializer_list<std::string_view> inputs) override {
+    return ::CreateReplacement(host_path, name, inputs);
+  }
+  std::unique_ptr<Folder> ListFolder(std::string_view dir) override { return std::make_unique<HostFolder>(dir); }
 };
 
 class ProcessConsole : public Console {

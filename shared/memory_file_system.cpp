@@ -35,26 +35,50 @@ std::string_view LastOf(std::string_view absolute) {
 
 }  // namespace
 
-// Writes go straight into the file's entry, so what a failed run leaves
-// behind can be seen.
-class MemoryFileSystem::Sink : public ByteSink {
+// A replacement: the bytes are kept apart and take the file's place on
+// Commit, as the hosts' temporary files do.
+class MemoryFileSystem::Sink : public Replacement {
  public:
   Sink(MemoryFileSystem& fs, std::string key, std::string name, bool full)
       : fs_(fs), key_(std::move(key)), name_(std::move(name)), full_(full) {}
   void Write(const char* data, std::size_t n) override {
     if (full_) throw FileError(101, name_, "No space left on device");
-    fs_.entries_[key_].bytes.append(data, n);
-    size_ += n;
+    bytes_.append(data, n);
   }
   void Close() override {}
-  std::uint64_t Size() const override { return size_; }
+  std::uint64_t Size() const override { return bytes_.size(); }
+  void Commit() override { fs_.entries_[key_] = Entry{false, bytes_}; }
 
  private:
   MemoryFileSystem& fs_;
   std::string key_;
   std::string name_;
   bool full_;
-  std::uint64_t size_ = 0;
+  std::string bytes_;
+};
+
+class MemoryFileSystem::MemoryFolder : public Folder {
+ public:
+  MemoryFolder(MemoryFileSystem& fs, std::string folder) : fs_(fs), folder_(std::move(folder)) {}
+  std::string PathFor(std::string_view name) const override { return fs_.PathForCreate(Join(folder_, name)); }
+  std::vector<FoundFile> Match(const Text& pattern) const override {
+    std::vector<FoundFile> found;
+    if (!fs_.DirectoryExists(folder_)) return found;
+    std::string folder = fs_.Resolve(folder_);
+    for (const auto& [key, entry] : fs_.entries_) {
+      std::string_view name = LastOf(key);
+      if (entry.is_dir || fs_.ParentOf(key) != folder || name.front() == '.' || !IsValidDosName(name)) continue;
+      Text dos_name(UpperAscii(name));
+      if (MatchesDosPattern(dos_name, pattern)) found.push_back({dos_name, std::string(name), entry.bytes.size()});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundFile& a, const FoundFile& b) { return a.name.view() < b.name.view(); });
+    return found;
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string folder_;
 };
 
 MemoryFileSystem::MemoryFileSystem(std::string cwd) : cwd_(std::move(cwd)) { MakeDirectory(cwd_); }
@@ -121,46 +145,38 @@ bool MemoryFileSystem::DirectoryExists(std::string_view path) {
 }
 
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenForReading(std::string_view path) {
-  std::string given(path);
   std::string found = Resolve(path);
-  auto it = entries_.find(found);
+  return OpenHostFile(found.empty() ? Absolute(path) : found, path);
+}
+
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenHostFile(const std::string& host_path, std::string_view name) {
+  std::string given(name);
+  auto it = entries_.find(Absolute(host_path));
   if (it == entries_.end()) {
-    int code = DirectoryExists(ParentOf(Absolute(path))) ? 2 : 3;
+    int code = DirectoryExists(ParentOf(Absolute(host_path))) ? 2 : 3;
     throw FileError(code, given, code == 2 ? "No such file" : "No such folder");
   }
   if (it->second.is_dir) throw FileError(5, given, "Is a directory");
   return std::make_unique<StringSource>(it->second.bytes);
 }
 
-std::unique_ptr<ByteSink> MemoryFileSystem::CreateForWriting(std::string_view path) {
-  std::string given(path);
-  std::string target = PathForCreate(path);
+std::unique_ptr<Replacement> MemoryFileSystem::CreateReplacement(const std::string& host_path, std::string_view name,
+                                                                 std::initializer_list<std::string_view> inputs) {
+  std::string given(name);
+  std::string target = Absolute(host_path);
   if (!DirectoryExists(ParentOf(target))) throw FileError(3, given, "No such folder");
-  Entry& entry = entries_[target];
-  if (entry.is_dir) throw FileError(5, given, "Is a directory");
-  entry.bytes.clear();
+  auto it = entries_.find(target);
+  if (it != entries_.end() && it->second.is_dir) throw FileError(5, given, "Is a directory");
+  for (std::string_view input : inputs) {
+    if (!input.empty() && Resolve(input) == target) {
+      throw FileError(5, given, "the same file as the input " + std::string(input));
+    }
+  }
   return std::make_unique<Sink>(*this, target, given, full_.count(target) != 0);
 }
 
-std::vector<FoundFile> MemoryFileSystem::FindFiles(std::string_view dir, const Text& pattern) {
-  std::vector<FoundFile> found;
-  std::string folder = dir.empty() ? Resolve(cwd_) : Resolve(dir);
-  if (folder.empty() || !DirectoryExists(folder)) return found;
-  for (const auto& [key, entry] : entries_) {
-    std::string_view name = LastOf(key);
-    if (entry.is_dir || ParentOf(key) != folder || name.front() == '.' || !IsValidDosName(name)) {
-      continue;
-    }
-    Text dos_name(UpperAscii(name));
-    if (MatchesDosPattern(dos_name, pattern)) {
-      found.push_back({dos_name, std::string(name), static_cast<std::uint32_t>(entry.bytes.size())});
-    }
-  }
-  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-    if (a.name.view() != b.name.view()) return a.name.view() < b.name.view();
-    return a.host_name < b.host_name;
-  });
-  return found;
+std::unique_ptr<Folder> MemoryFileSystem::ListFolder(std::string_view dir) {
+  return std::make_unique<MemoryFolder>(*this, dir.empty() ? cwd_ : Absolute(dir));
 }
 
 void MemoryFileSystem::MakeDirectory(std::string_view path) {

@@ -40,9 +40,10 @@ TEST(MemoryFileSystem, FindsNamesInAnyCaseAndCreatesInUpperCase) {
   EXPECT_EQ(fs.PathForCreate("WORLD/TOWN.REF"), kHome + kSep + "World" + kSep + "town.ref");
   EXPECT_EQ(fs.PathForCreate("world/new.ksc"), kHome + kSep + "World" + kSep + "NEW.KSC");
 
-  auto sink = fs.CreateForWriting("world/Town.Ref");
-  sink->Write("new");
-  sink->Close();
+  auto out = fs.CreateReplacement(fs.PathForCreate("world/Town.Ref"), "Town.Ref", {});
+  out->Write("new");
+  EXPECT_EQ(fs.ReadFile("World/town.ref"), "old");  // until the commit
+  out->Commit();
   EXPECT_EQ(fs.ReadFile("World/town.ref"), "new");
   EXPECT_EQ(fs.Files().size(), 3u);
   auto source = fs.OpenForReading("WORLD/town.REF");
@@ -58,11 +59,16 @@ TEST(MemoryFileSystem, FailuresGiveTheDosNumbers) {
   EXPECT_EQ(ErrorOf([&] { fs.OpenForReading("missing/none.ref"); }), 3);
   EXPECT_EQ(ErrorOf([&] { fs.OpenForReading("file.txt/x"); }), 3);
   EXPECT_EQ(ErrorOf([&] { fs.OpenForReading("folder"); }), 5);
-  EXPECT_EQ(ErrorOf([&] { fs.CreateForWriting("missing/a.ksc"); }), 3);
-  EXPECT_EQ(ErrorOf([&] { fs.CreateForWriting("FOLDER"); }), 5);
+  auto replace = [&fs](const std::string& path, std::initializer_list<std::string_view> inputs) {
+    fs.CreateReplacement(fs.PathForCreate(path), path, inputs);
+  };
+  EXPECT_EQ(ErrorOf([&] { replace("missing/a.ksc", {}); }), 3);
+  EXPECT_EQ(ErrorOf([&] { replace("FOLDER", {}); }), 5);
+  EXPECT_EQ(ErrorOf([&] { replace("FILE.TXT", {"file.txt"}); }), 5);  // the input itself
   fs.FailWritesTo("FULL.KSC");
-  auto sink = fs.CreateForWriting("full.ksc");
+  auto sink = fs.CreateReplacement(fs.PathForCreate("full.ksc"), "full.ksc", {});
   EXPECT_EQ(ErrorOf([&] { sink->Write("x"); }), 101);
+  EXPECT_EQ(ErrorOf([&] { fs.OpenHostFile(kHome + kSep + "none", "NONE"); }), 2);
 }
 
 TEST(MemoryFileSystem, SearchByTheDosRules) {
@@ -77,6 +83,9 @@ TEST(MemoryFileSystem, SearchByTheDosRules) {
   EXPECT_EQ(Names(fs.FindFiles("", "*.REF")), "A.REF=A.REF:1 B.REF=b.ref:2 ");
   EXPECT_EQ(Names(fs.FindFiles("SUB", "*.*")), "C.REF=C.REF:3 ");
   EXPECT_EQ(Names(fs.FindFiles("none", "*.*")), "");
+  std::unique_ptr<Folder> folder = fs.ListFolder("");
+  EXPECT_EQ(folder->PathFor("B.REF"), kHome + kSep + "b.ref");
+  EXPECT_EQ(folder->PathFor("new.ksc"), kHome + kSep + "NEW.KSC");
   EXPECT_EQ(fs.CurrentDir(), kHome);
 }
 

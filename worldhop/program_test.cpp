@@ -97,7 +97,7 @@ TEST_F(RunTest, OverwriteQuestionTakesOnlyYes) {
     fs::remove(fs::path(dir) / "KWORLD.DAT");
     MemoryScreen screen(false);
     screen.keys = {c.key};
-    EXPECT_EQ(RunWorldhop({dir, dir}, screen), c.exit_code);
+    EXPECT_EQ(RunWorldhop({dir, dir}, screen, HostFileSystem(), HostConsole()), c.exit_code);
     std::string question = "Overwrite world in " + dir + PathSeparator() + " [y/n]? " + c.shown + "\n";
     std::size_t at = screen.stream().find(question);
     ASSERT_NE(at, std::string::npos) << screen.stream();
@@ -116,7 +116,7 @@ TEST_F(RunTest, OverwriteQuestionTakesOnlyYes) {
 TEST_F(RunTest, ForceSkipsTheQuestion) {
   Put("KWORLD.DAT", "old");
   MemoryScreen screen(false);
-  EXPECT_EQ(RunWorldhop({dir, "/y", dir}, screen), 0);
+  EXPECT_EQ(RunWorldhop({dir, "/y", dir}, screen, HostFileSystem(), HostConsole()), 0);
   EXPECT_EQ(screen.keys_read, 0);
   EXPECT_EQ(Get("KWORLD.DAT").size(), 3226u + 7);
 }
@@ -124,7 +124,7 @@ TEST_F(RunTest, ForceSkipsTheQuestion) {
 TEST_F(RunTest, MissingTargetDirectoryCannotBeCreated) {
   MemoryScreen screen(false);
   const std::string sep(1, PathSeparator());
-  EXPECT_EQ(RunWorldhop({dir, dir + sep + "none" + sep + "deeper"}, screen), 1);
+  EXPECT_EQ(RunWorldhop({dir, dir + sep + "none" + sep + "deeper"}, screen, HostFileSystem(), HostConsole()), 1);
   std::string tail = "\nCannot create " + dir + sep + "none" + sep + "deeper" + sep + "KWORLD.DAT\n";
   EXPECT_EQ(screen.stream().substr(screen.stream().size() - tail.size()), tail);
 }
@@ -136,7 +136,7 @@ TEST_F(RunTest, KeyPressStopKeepsTheOldWorldAndSaysSo) {
   Put("KMAP.DAT", "old maps");
   MemoryScreen screen(true);
   screen.key_press_at = 2;
-  EXPECT_EQ(RunWorldhop({dir, dir, "/y"}, screen), 0);
+  EXPECT_EQ(RunWorldhop({dir, dir, "/y"}, screen, HostFileSystem(), HostConsole()), 0);
   EXPECT_EQ(Get("KMAP.DAT"), "old maps");
   EXPECT_EQ(Get("KWORLD.DAT"), "old world");
   std::size_t files = 0;
