@@ -148,4 +148,52 @@ TEST_F(RunTest, KeyPressStopKeepsTheOldWorldAndSaysSo) {
   EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
 }
 
+// The whole run over the file system and console in memory.
+class RunInMemory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.WriteFile("b2/WORLD.DAT", WorldBuilder().Name("Testland").Show(1, 1).Show(2, 5).bytes());
+    fs.WriteFile("b2/MAP.DAT", MapBuilder().Name("Home").bytes() + MapBuilder().Name("Unused").bytes());
+    fs.MakeDirectory("keln");
+  }
+  std::string Keln(const std::string& file) const { return kHome + kSep + "keln" + kSep + file; }
+
+  const std::string kHome = kHostPathStyle == PathStyle::kDos ? "C:\\GAMES" : "/games";
+  const std::string kSep = std::string(1, PathSeparator());
+  MemoryFileSystem fs{kHome};
+  MemoryConsole console;
+  MemoryScreen screen{false};
+};
+
+TEST_F(RunInMemory, ConvertsTheWorldAndReports) {
+  EXPECT_EQ(RunWorldhop({"b2", "keln"}, screen, fs, console), 0);
+  EXPECT_EQ(fs.ReadFile("keln/KWORLD.DAT").size(), 3226u + 7);
+  EXPECT_EQ(fs.ReadFile("keln/KMAP.DAT").size(), 8043u);
+  const std::string& s = screen.stream();
+  EXPECT_NE(s.find("Files created : " + Keln("KWORLD.DAT") + " and " + Keln("KMAP.DAT") + "\n"), std::string::npos)
+      << s;
+  EXPECT_NE(s.find("MAP.DAT contains 1 maps that aren't used,\nresulting in 11,451 bytes of wasted space!!\n"),
+            std::string::npos);
+  EXPECT_EQ(console.err, "");
+}
+
+TEST_F(RunInMemory, MissingInputShowsTheUsage) {
+  EXPECT_EQ(RunWorldhop({"none", "keln"}, screen, fs, console), 1);
+  const std::string tail = "\nnone" + kSep + "WORLD.DAT not found!\n";
+  ASSERT_GE(screen.stream().size(), tail.size());
+  EXPECT_EQ(screen.stream().substr(screen.stream().size() - tail.size()), tail);
+  EXPECT_FALSE(fs.FileExists("keln/KWORLD.DAT"));
+}
+
+TEST_F(RunInMemory, FailedWriteKeepsTheOldWorldAndGivesTheReason) {
+  fs.WriteFile("keln/KWORLD.DAT", "old world");
+  fs.WriteFile("keln/KMAP.DAT", "old maps");
+  fs.FailWritesTo("keln/KMAP.DAT");
+  EXPECT_EQ(RunWorldhop({"b2", "keln", "/Y"}, screen, fs, console), 1);
+  EXPECT_NE(screen.stream().find("Error writing " + Keln("KMAP.DAT") + "!\n"), std::string::npos) << screen.stream();
+  EXPECT_EQ(console.err, "worldhop: " + Keln("KMAP.DAT") + ": No space left on device\n");
+  EXPECT_EQ(fs.ReadFile("keln/KWORLD.DAT"), "old world");
+  EXPECT_EQ(fs.ReadFile("keln/KMAP.DAT"), "old maps");
+}
+
 }  // namespace
