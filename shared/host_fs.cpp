@@ -1,9 +1,7 @@
-// The POSIX host layer: every call of the operating system that reads or
-// writes files, walks directories or asks for the working directory sits in
-// this file, so another host needs only a second version of it.
+// The POSIX host layer for files: every call of the operating system that
+// reads or writes files, walks directories or asks for the working
+// directory on POSIX sits in this file; host_fs_win.cpp is Windows' own.
 #include "host_fs.h"
-
-#include "dos_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +17,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "dos_names.h"
+#include "host_posix.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// The host's file system behind a small seam: byte streams, case-blind
-// lookup, DOS-style directory search and the DOS error numbers. All other
-// code of the kit reaches the disk only through this header.
+// The host layer for files, one implementation per host (host_fs.cpp on
+// POSIX, host_fs_win.cpp on Windows): byte streams, case-blind lookup,
+// safe replacement, DOS-style directory search and the DOS error numbers.
+// The tools reach it through the FileSystem interface (file_system.h).
 #pragma once
 
 #include <cstddef>
@@ -164,6 +165,3 @@ class FolderListing {
 // The name of a file that exists twice in another letter case is given for
 // each of them, in byte order of the host names.
 std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern);
-
-// The DOS number for a host errno of an open or create of path.
-int DosErrorForOpen(int err, std::string_view path);

@@ -1,4 +1,5 @@
 #include "host_fs.h"
+#include "host_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
