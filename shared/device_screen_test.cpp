@@ -80,6 +80,33 @@ TEST(DeviceScreen, KeysComeFromTheDevice) {
   EXPECT_EQ(s.screen->ReadKey(), 'y');
   EXPECT_EQ(s.screen->ReadKey(), kEnterKey);
   EXPECT_EQ(s.screen->ReadKey(), kEnterKey);  // the end of the input
+  s.device->keys = {'k'};
+  s.screen->DiscardKeys();
+  EXPECT_FALSE(s.screen->KeyWaiting());
+}
+
+TEST(DeviceScreen, NoColourShowsEverythingInPlainGrey) {
+  ScreenOverDevice s(true);
+  s.device->colour = false;
+  s.screen->SetAttribute(0x1E);
+  s.screen->ClearScreen();
+  s.screen->Write("x");
+  EXPECT_EQ(s.device->At({1, 1}).attribute, 0x07);
+  EXPECT_EQ(s.device->At({20, 4}).attribute, 0x07);
+  EXPECT_TRUE(s.screen->ShowsScreenControl());  // the cursor still moves
+}
+
+TEST(DeviceScreen, QuestionIsShownWhereTheAnswerComesFrom) {
+  for (bool on_the_side : {false, true}) {
+    SCOPED_TRACE(on_the_side);
+    ScreenOverDevice s(false);
+    s.device->asks_on_the_side = on_the_side;
+    s.screen->WriteQuestion("Overwrite world in C:\\KELN\\ [y/n]? ");
+    s.screen->WriteAnswer("Y");
+    s.screen->LineEnd();
+    EXPECT_EQ(s.device->bytes(), "Overwrite world in C:\\KELN\\ [y/n]? Y\r\n");
+    EXPECT_EQ(s.device->side, on_the_side ? u"Overwrite world in C:\\KELN\\ [y/n]? Y\r\n" : u"");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // tests).
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -149,6 +150,77 @@ TEST_F(HostWinTest, WorkingFolderInDriveForm) {
   EXPECT_TRUE(FileExists("here.ref"));
   EXPECT_EQ(RelativePath(At("HERE.REF"), CurrentDir()), "HERE.REF");
   fs::current_path(saved);
+}
+
+// The names in the scratch folder, in order, to see that no temporary file
+// stays behind.
+std::string Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string s;
+  for (const std::string& n : names) s += n + " ";
+  return s;
+}
+
+TEST_F(HostWinTest, ReplacementTakesThePlaceOnlyOnCommit) {
+  MakeFile("OLD.TXT", "old");
+  {
+    auto out = CreateReplacement(At("OLD.TXT"), "OLD.TXT");
+    out->Write("new");
+    EXPECT_EQ(ReadFile(At("OLD.TXT")), "old");
+    out->Commit();
+  }
+  EXPECT_EQ(ReadFile(At("OLD.TXT")), "new");
+  {
+    auto dropped = CreateReplacement(At("OLD.TXT"), "OLD.TXT");
+    dropped->Write("lost");
+  }
+  EXPECT_EQ(ReadFile(At("OLD.TXT")), "new");
+  auto fresh = CreateReplacement(At("NEW.TXT"), "NEW.TXT");
+  fresh->Write("first");
+  fresh->Commit();
+  EXPECT_EQ(Entries(dir.path()), "NEW.TXT OLD.TXT ");
+}
+
+TEST_F(HostWinTest, ReplacementAndOpenRefuseWhatIsNoFileToReplace) {
+  MakeFile("IN.REF", "script");
+  MakeFile("LOCKED.KSC", "kept");
+  SetFileAttributesW(fs::path(At("LOCKED.KSC")).wstring().c_str(), FILE_ATTRIBUTE_READONLY);
+  fs::create_directories(At("FOLDER.KSC"));
+  const std::string inputs[] = {At("in.ref")};
+  for (const char* name : {"IN.REF", "LOCKED.KSC", "FOLDER.KSC"}) {
+    SCOPED_TRACE(name);
+    try {
+      CreateReplacement(At(name), name, {inputs[0]});
+      ADD_FAILURE() << "replacing";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.code, 5);
+    }
+  }
+  SetFileAttributesW(fs::path(At("LOCKED.KSC")).wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadFile(At("IN.REF")), "script");
+  EXPECT_EQ(ReadFile(At("LOCKED.KSC")), "kept");
+  for (const std::string& path : {At("FOLDER.KSC"), std::string("NUL")}) {
+    SCOPED_TRACE(path);
+    try {
+      OpenHostFile(path, "X");
+      ADD_FAILURE() << "opened";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.code, 5);
+    }
+  }
+  EXPECT_EQ(Entries(dir.path()), "FOLDER.KSC IN.REF LOCKED.KSC ");
+}
+
+TEST_F(HostWinTest, FolderListingLooksNamesUpAsPathForCreateDoes) {
+  MakeFile("town.ref");
+  FolderListing listing(dir.path());
+  EXPECT_EQ(listing.PathFor("TOWN.REF"), At("town.ref"));
+  EXPECT_EQ(listing.PathFor("new.ksc"), At("NEW.KSC"));
+  FolderListing none(At("none"));
+  EXPECT_EQ(none.PathFor("x.ksc"), At("none") + "\\x.ksc");
+  EXPECT_TRUE(none.Match("*.*").empty());
 }
 
 }  // namespace
