@@ -10,16 +10,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "dos_names.h"
 #include "host_posix.h"
+#include "temporary_file.h"
 
 namespace {
 
@@ -177,18 +176,15 @@ class FdSink : public ByteSink {
   std::uint64_t size_ = 0;
 };
 
-// Temporary files of replacements in progress, removed by a signal that
-// ends the process. The handler only reads the slots and calls unlink.
+// Temporary files of replacements in progress are removed by a signal
+// that ends the process; the handler only reads the slots and calls unlink.
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr std::size_t kSignalCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
-std::atomic<const char*> g_temporaries[16];
 struct sigaction g_previous_actions[kSignalCount];
 
 void RemoveTemporariesOnSignal(int sig) {
   int saved_errno = errno;
-  for (auto& slot : g_temporaries) {
-    if (const char* path = slot.load()) ::unlink(path);
-  }
+  TemporarySlots<char>::RemoveAll([](const char* path) { ::unlink(path); });
   // Then whatever was there before: another cleanup, or the default end.
   for (std::size_t i = 0; i < kSignalCount; ++i) {
     if (kCleanupSignals[i] == sig) sigaction(sig, &g_previous_actions[i], nullptr);
@@ -211,60 +207,17 @@ void InstallCleanupHandlers() {
   }
 }
 
-// Puts path into a free slot for the signal handler; -1 when none is free
-// (the file is then still removed on every ordinary way out).
-int RegisterTemporary(const char* path) {
-  for (std::size_t i = 0; i < std::size(g_temporaries); ++i) {
-    const char* empty = nullptr;
-    if (g_temporaries[i].compare_exchange_strong(empty, path)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-void UnregisterTemporary(int slot) {
-  if (slot >= 0) g_temporaries[static_cast<std::size_t>(slot)].store(nullptr);
-}
-
-// A replacement written to a temporary file beside its target.
-class TemporaryFileSink : public Replacement {
- public:
-  TemporaryFileSink(int fd, std::string temp, std::string target, std::string name)
-      : file_(fd, name), temp_(std::move(temp)), target_(std::move(target)), name_(std::move(name)),
-        slot_(RegisterTemporary(temp_.c_str())) {}
-  ~TemporaryFileSink() override {
-    if (committed_) return;
-    try {
-      file_.Close();
-    } catch (const FileError&) {
-      // Removed below; there is nothing left to report.
-    }
-    ::unlink(temp_.c_str());
-    UnregisterTemporary(slot_);
-  }
-  TemporaryFileSink(const TemporaryFileSink&) = delete;
-  TemporaryFileSink& operator=(const TemporaryFileSink&) = delete;
-
-  void Write(const char* data, std::size_t n) override { file_.Write(data, n); }
-  void Close() override { file_.Close(); }
-  std::uint64_t Size() const override { return file_.Size(); }
-
-  void Commit() override {
-    file_.Close();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+// What a replacement needs of this host.
+struct PosixReplacement {
+  using Path = std::string;
+  using Sink = FdSink;
+  static void Remove(const std::string& path) { ::unlink(path.c_str()); }
+  static void MoveIntoPlace(const std::string& temp, const std::string& target, const std::string& name) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
       int err = errno;
-      throw FileError(DosErrorForOpen(err, name_), name_, Reason(err));
+      throw FileError(DosErrorForOpen(err, name), name, Reason(err));
     }
-    committed_ = true;
-    UnregisterTemporary(slot_);
   }
-
- private:
-  FdSink file_;
-  std::string temp_;
-  std::string target_;
-  std::string name_;
-  int slot_;
-  bool committed_ = false;
 };
 
 }  // namespace
@@ -424,7 +377,7 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
     }
     // The new file keeps the permissions of the one it replaces.
     if (mode) ::fchmod(fd, *mode);
-    auto sink = std::make_unique<TemporaryFileSink>(fd, std::move(temp), host_path, given);
+    auto sink = std::make_unique<TemporaryFileSink<PosixReplacement>>(fd, std::move(temp), host_path, given);
     sigprocmask(SIG_SETMASK, &saved, nullptr);
     return sink;
   }

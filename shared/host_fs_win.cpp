@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <iterator>
 #include <initializer_list>
-#include <atomic>
 #include <string>
 #include <utility>
 
@@ -18,6 +16,7 @@
 #include "dos_names.h"
 #include "host_win.h"
 #include "path_rules.h"
+#include "temporary_file.h"
 
 namespace {
 
@@ -166,75 +165,24 @@ std::string StoredName(const std::string& path) {
   return Narrow(data.cFileName);
 }
 
-// Temporary files of replacements in progress, removed when Ctrl-C,
+// Temporary files of replacements in progress are removed when Ctrl-C,
 // Ctrl-Break or the closing of the console ends the process.
-std::atomic<const wchar_t*> g_temporaries[16];
-
 BOOL WINAPI RemoveTemporariesOnControl(DWORD) {
-  for (auto& slot : g_temporaries) {
-    if (const wchar_t* path = slot.load()) DeleteFileW(path);
-  }
+  TemporarySlots<wchar_t>::RemoveAll([](const wchar_t* path) { DeleteFileW(path); });
   return FALSE;  // then the next handler, in the end the system's
 }
 
-int RegisterTemporary(const wchar_t* path) {
-  static bool installed = false;
-  if (!installed) {
-    installed = true;
-    SetConsoleCtrlHandler(RemoveTemporariesOnControl, TRUE);
-  }
-  for (std::size_t i = 0; i < std::size(g_temporaries); ++i) {
-    const wchar_t* empty = nullptr;
-    if (g_temporaries[i].compare_exchange_strong(empty, path)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-void UnregisterTemporary(int slot) {
-  if (slot >= 0) g_temporaries[static_cast<std::size_t>(slot)].store(nullptr);
-}
-
-// A replacement written to a temporary file beside its target and moved
-// over it on Commit.
-class TemporaryFileSink : public Replacement {
- public:
-  TemporaryFileSink(HANDLE h, std::wstring temp, std::wstring target, std::string name)
-      : file_(h, name), temp_(std::move(temp)), target_(std::move(target)), name_(std::move(name)),
-        slot_(RegisterTemporary(temp_.c_str())) {}
-  ~TemporaryFileSink() override {
-    if (committed_) return;
-    try {
-      file_.Close();
-    } catch (const FileError&) {
-      // Removed below; there is nothing left to report.
-    }
-    DeleteFileW(temp_.c_str());
-    UnregisterTemporary(slot_);
-  }
-  TemporaryFileSink(const TemporaryFileSink&) = delete;
-  TemporaryFileSink& operator=(const TemporaryFileSink&) = delete;
-
-  void Write(const char* data, std::size_t n) override { file_.Write(data, n); }
-  void Close() override { file_.Close(); }
-  std::uint64_t Size() const override { return file_.Size(); }
-
-  void Commit() override {
-    file_.Close();
-    if (!MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+// What a replacement needs of this host.
+struct WindowsReplacement {
+  using Path = std::wstring;
+  using Sink = HandleSink;
+  static void Remove(const std::wstring& path) { DeleteFileW(path.c_str()); }
+  static void MoveIntoPlace(const std::wstring& temp, const std::wstring& target, const std::string& name) {
+    if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       DWORD error = GetLastError();
-      Fail(DosErrorForWin32(error), name_, error);
+      Fail(DosErrorForWin32(error), name, error);
     }
-    committed_ = true;
-    UnregisterTemporary(slot_);
   }
-
- private:
-  HandleSink file_;
-  std::wstring temp_;
-  std::wstring target_;
-  std::string name_;
-  int slot_;
-  bool committed_ = false;
 };
 
 // The volume and file index of an existing file, links followed: two paths
@@ -376,6 +324,8 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
     if (error != ERROR_FILE_NOT_FOUND) Fail(DosErrorForWin32(error), given, error);
   }
 
+  static bool handler_installed = SetConsoleCtrlHandler(RemoveTemporariesOnControl, TRUE) != 0;
+  (void)handler_installed;
   auto [dir, base] = SplitLast(host_path);
   static unsigned counter = 0;
   for (;;) {
@@ -387,7 +337,7 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
       Fail(DosErrorForWin32(error), given, error);
     }
-    return std::make_unique<TemporaryFileSink>(h, std::move(temp), std::move(target), given);
+    return std::make_unique<TemporaryFileSink<WindowsReplacement>>(h, std::move(temp), std::move(target), given);
   }
 }
 
