@@ -7,8 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <optional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 
