@@ -66,3 +66,14 @@ bool MatchesDosPattern(const Text& name, const Text& pattern) {
   }
   return true;
 }
+
+std::string DosNameOf(std::string_view name) {
+  const std::string fields = DosFields(name, false);
+  auto part = [&fields](std::size_t at, std::size_t width) {
+    std::string p = fields.substr(at, width);
+    p.erase(p.find_last_not_of(' ') + 1);
+    return p;
+  };
+  const std::string ext = part(8, 3);
+  return ext.empty() ? part(0, 8) : part(0, 8) + "." + ext;
+}

@@ -20,3 +20,7 @@ bool IsValidDosName(std::string_view name);
 // case-blind; "?" takes any character or none, and "*" fills its part with
 // "?" (what follows it in that part is ignored).
 bool MatchesDosPattern(const Text& name, const Text& pattern);
+// The name as DOS holds it: upper case, name and extension cut to 8 and 3
+// ("TOWNSQUA.REF" of "townsquare.ref"). For a pattern without wildcards,
+// the one name it matches.
+std::string DosNameOf(std::string_view name);

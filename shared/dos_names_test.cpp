@@ -62,3 +62,10 @@ TEST(DosNames, CaseBlindComparisonTouchesOnlyAsciiLetters) {
   EXPECT_FALSE(EqualsIgnoringCase("\xE9", "\xC9"));
   EXPECT_EQ(UpperAscii("town-\x82.ref"), "TOWN-\x82.REF");
 }
+
+TEST(DosNames, NameAsDosHoldsIt) {
+  EXPECT_EQ(DosNameOf("town.ref"), "TOWN.REF");
+  EXPECT_EQ(DosNameOf("townsquare.refx"), "TOWNSQUA.REF");
+  EXPECT_EQ(DosNameOf("NOEXT"), "NOEXT");
+  EXPECT_EQ(DosNameOf("A."), "A");
+}

@@ -414,14 +414,7 @@ std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
   auto first = upper_.cbegin();
   auto last = upper_.cend();
   if (pattern.view().find_first_of("*?") == std::string_view::npos) {
-    const std::string fields = DosFields(pattern.view(), true);
-    auto part = [&fields](std::size_t at, std::size_t width) {
-      std::string p = fields.substr(at, width);
-      p.erase(p.find_last_not_of(' ') + 1);
-      return p;
-    };
-    const std::string ext = part(8, 3);
-    const std::pair<std::string, std::size_t> key{ext.empty() ? part(0, 8) : part(0, 8) + "." + ext, 0};
+    const std::pair<std::string, std::size_t> key{DosNameOf(pattern.view()), 0};
     std::tie(first, last) =
         std::equal_range(first, last, key, [](const auto& a, const auto& b) { return a.first < b.first; });
   }
