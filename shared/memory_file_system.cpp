@@ -11,8 +11,9 @@ std::string Join(const std::string& folder, std::string_view name) {
   return folder + PathSeparator() + std::string(name);
 }
 
-// The length of the root of an absolute path in host form: "/", "C:\\" or
-// "\\\\server\\share\\".
+// The length of the root of an absolute path in host form: "/" on POSIX;
+// a drive's "C:" and its separator, or a share's "\\server\share" and
+// its separator, on Windows.
 std::size_t RootLength(std::string_view absolute) {
   if (kHostPathStyle == PathStyle::kPosix) return absolute.empty() ? 0 : 1;
   if (absolute.size() >= 2 && absolute[1] == ':') return std::min<std::size_t>(3, absolute.size());
