@@ -41,6 +41,12 @@ std::string FromWindowsConsole(const std::string& bytes) {
 
 bool RunsWindowsTools() { return !WindowsBinDir().empty(); }
 
+std::string Shown(std::string path) {
+  if (!RunsWindowsTools()) return path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return !path.empty() && path.front() == '\\' ? "Z:" + path : path;
+}
+
 std::string ToolPath(const std::string& tool) {
   if (RunsWindowsTools()) return WindowsBinDir() + "/" + tool + ".exe";
   return std::string(KIT_BIN_DIR) + "/" + tool;

@@ -26,3 +26,7 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
 // Wine and whose console output it gives back as this host's (UTF-8, LF).
 std::string ToolPath(const std::string& tool);
 bool RunsWindowsTools();
+// A path in this host's form as the tools show it: unchanged for this
+// host's tools; for the Windows tools in DOS form, "\" between folders and
+// an absolute path on Wine's drive Z:.
+std::string Shown(std::string path);

@@ -30,9 +30,8 @@ trap 'wineserver -w' EXIT
 # End-to-end cases whose output is the same on both hosts. Left out: the
 # pseudo-terminal tests; signals, links, FIFOs, file size limits, names
 # alike but for their letter case and removed working folders, which are
-# POSIX matters; the cases that compare the host's reason for a failure;
-# and the cases whose messages show paths, which the Windows tools show in
-# DOS form (the sample world below compares those).
+# POSIX matters; and the cases that compare the host's reason for a
+# failure. Paths in messages are expected in the tools' own form (Shown).
 e2e_cases=(
   CommandLine.EveryQuillonPatternIsConvertedInOneRun
   CommandLine.HelpAndVersionReadAndWriteNothing
@@ -53,7 +52,11 @@ e2e_cases=(
   FaultsQuillon.BrokenAndHostileScriptsConvertWithoutLoss
   FaultsQuillon.ScriptEndingInsideEveryKindOfBlock
   FaultsWorldhop.BrokenInputsConvertAndStayConsistent
+  WorldhopRun.ConvertsAWorldAndReportsUnusedMaps
   WorldhopRun.EmptyMapFileGivesTheBareWorldRecord
+  WorldhopRun.MissingInputsShowTheUsage
+  WorldhopRun.OverwriteQuestionFromAPipe
+  WorldhopRun.ShortInputsAreConvertedAndNamed
   FaultsItemdump.BrokenItemFilesAndOutputsInTheWay
   Itemdump.WritesTheListOfKnownItemsByteForByte
   Itemdump.FindsNamesInAnyCaseAndReplacesTheOldList
