@@ -1,7 +1,5 @@
 #include "e2e_util.h"
 
-#include "cp437.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,7 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+
+#include "cp437.h"
 
 namespace {
 
