@@ -9,6 +9,24 @@
 #include "text.h"
 #include "text_file.h"
 
+// Watches one conversion: every REF line read, every statement translated,
+// every jump or label built and every piece of KSC written, in order. The
+// converter never depends on it; left unset it costs one test of a null
+// pointer per event.
+class ScriptObserver {
+ public:
+  virtual ~ScriptObserver() = default;
+  virtual void LineRead(const Text& line) = 0;
+  // After a statement: as handed to the translator, and what its closing
+  // step was left to write (empty when the constructs wrote or dropped
+  // everything).
+  virtual void StatementTranslated(const Text& statement, const Text& rest) = 0;
+  // prefix and target as given to the jump builder, and its result.
+  virtual void JumpBuilt(const Text& prefix, const Text& target, const Text& result) = 0;
+  // text written to the KSC file; line_end when a line end followed it.
+  virtual void Written(std::string_view text, bool line_end) = 0;
+};
+
 struct ScriptState {
   // Settings of the run, from the command line.
   bool NoIndent = false;   // "/N": IF structures are not indented
@@ -33,12 +51,24 @@ struct ScriptState {
   Text JumpVariable;
   std::int32_t JumpRangeLow = 0;
   std::int32_t JumpRangeHigh = 0;
+
+  ScriptObserver* Observer = nullptr;
 };
 
 // Input and output of the script in hand. Reading past the end gives the
 // empty text; failures throw FileError.
 inline bool ScriptAtEnd(ScriptState& s) { return s.ScriptIn->AtEnd(); }
-inline Text ReadScriptLine(ScriptState& s) { return s.ScriptIn->ReadLine(); }
+inline Text ReadScriptLine(ScriptState& s) {
+  Text line = s.ScriptIn->ReadLine();
+  if (s.Observer) s.Observer->LineRead(line);
+  return line;
+}
 // Straight to the KSC file: no indentation.
-inline void WriteDirect(ScriptState& s, std::string_view text) { s.ScriptOut->Write(text); }
-inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) { s.ScriptOut->WriteLine(text); }
+inline void WriteDirect(ScriptState& s, std::string_view text) {
+  s.ScriptOut->Write(text);
+  if (s.Observer) s.Observer->Written(text, false);
+}
+inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) {
+  s.ScriptOut->WriteLine(text);
+  if (s.Observer) s.Observer->Written(text, true);
+}

@@ -97,6 +97,7 @@ void TranslateStatement(ScriptState& s, Text& line) {
   Statement st;
   st.text = line;
   if (!Prepare(s, st)) {
+    if (s.Observer) s.Observer->StatementTranslated(line, Text());
     line = st.text;
     return;
   }
@@ -130,6 +131,7 @@ void TranslateStatement(ScriptState& s, Text& line) {
     TranslateQueueBar(s, st);
   } else if (W[1] == "do" && IsAssignmentOperator(W[3])) {                       // 22
     if (TranslateAssignment(s, st)) {
+      if (s.Observer) s.Observer->StatementTranslated(line, Text());
       line = st.text;
       return;
     }
@@ -144,6 +146,12 @@ void TranslateStatement(ScriptState& s, Text& line) {
   }
   if (W[1] == "if") TranslateIf(s, st);                                          // 26
 
-  CloseStatement(s, st);
+  if (s.Observer) {
+    Text rest = st.text;
+    CloseStatement(s, st);
+    s.Observer->StatementTranslated(line, rest);
+  } else {
+    CloseStatement(s, st);
+  }
   line = st.text;
 }
