@@ -16,17 +16,18 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 bool PassedUnchanged(const Text& statement, const Text& rest) {
   Text a = TrimLeftChar(TrimRightChar(statement, ' '), ' ');
   if (a.size() != rest.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == rest[i]) continue;
+  std::string_view x = a.view();
+  std::string_view y = rest.view();
+  for (std::size_t i = 0; i < x.size();) {
     // "REF" in any case may stand as "KSX".
-    std::size_t at = i;
-    while (at > 0 && i - at < 2 && Upper(a[at - 1]) != 'R') --at;
-    if (at + 3 <= a.size() && Upper(a[at]) == 'R' && Upper(a[at + 1]) == 'E' && Upper(a[at + 2]) == 'F' &&
-        rest[at] == 'K' && rest[at + 1] == 'S' && rest[at + 2] == 'X') {
-      i = at + 2;
-      continue;
+    if (i + 3 <= x.size() && Upper(x[i]) == 'R' && Upper(x[i + 1]) == 'E' && Upper(x[i + 2]) == 'F' &&
+        y.substr(i, 3) == "KSX") {
+      i += 3;
+    } else if (x[i] == y[i]) {
+      ++i;
+    } else {
+      return false;
     }
-    return false;
   }
   return true;
 }
