@@ -83,7 +83,8 @@ std::string_view Trim(std::string_view s) {
 
 class Checker {
  public:
-  Checker(const Brax2Folder& brax2, const KelnFolder& keln) : brax2_(brax2), keln_(keln) {
+  Checker(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches)
+      : brax2_(brax2), keln_(keln), switches_(switches) {
     std::string record;
     StringSource in(brax2.world);
     ReadSourceRecord(in, record);
@@ -161,7 +162,7 @@ class Checker {
     auto it = scripts_.find(ksc_name);
     const KscScript* disk = it == scripts_.end() ? nullptr : &it->second;
     ScriptTrace trace;
-    std::string fresh_bytes = ConvertScriptBytes(ref.name, ref.bytes, ScriptSwitches{}, &trace);
+    std::string fresh_bytes = ConvertScriptBytes(ref.name, ref.bytes, switches_, &trace);
     KscScript fresh = ReadKscScript(ksc_name, fresh_bytes);
     const NamedFile* on_disk = keln_.Script(ksc_name);
     if (on_disk == nullptr) return;
@@ -240,16 +241,22 @@ class Checker {
   }
 
   void NoteEdited(const NamedFile& ref, const NamedFile& disk, const std::string& ksc_name) {
-    const std::pair<ScriptSwitches, const char*> others[] = {
-        {{true, true}, "quillon /N"}, {{false, false}, "quillon /T"}, {{true, false}, "quillon /N /T"}};
-    for (const auto& [sw, how] : others) {
-      if (ConvertScriptBytes(ref.name, ref.bytes, sw) == disk.bytes) {
+    const std::pair<ScriptSwitches, const char*> all[] = {{{false, true}, "no switches"},
+                                                          {{true, true}, "quillon /N (--no-indent)"},
+                                                          {{false, false}, "quillon /T (--no-trim)"},
+                                                          {{true, false}, "quillon /N /T (--no-indent --no-trim)"}};
+    const char* now = "";
+    for (const auto& [sw, how] : all) {
+      if (sw == switches_) now = how;
+    }
+    for (const auto& [sw, how] : all) {
+      if (!(sw == switches_) && ConvertScriptBytes(ref.name, ref.bytes, sw) == disk.bytes) {
         AddAt(ksc_name, 0, "KSC-EDITED", Severity::Note,
-              "converted with " + std::string(how) + "; a new migration writes it without switches");
+              "converted with " + std::string(how) + "; a new migration writes it with " + now);
         return;
       }
     }
-    std::string fresh = ConvertScriptBytes(ref.name, ref.bytes, ScriptSwitches{});
+    std::string fresh = ConvertScriptBytes(ref.name, ref.bytes, switches_);
     std::size_t line = 1;
     for (std::size_t i = 0; i < disk.bytes.size() && i < fresh.size() && fresh[i] == disk.bytes[i]; ++i) {
       if (disk.bytes[i] == '\n') ++line;
@@ -493,6 +500,7 @@ class Checker {
 
   const Brax2Folder& brax2_;
   const KelnFolder& keln_;
+  ScriptSwitches switches_;
   SourceWorld world_;
   std::vector<Brax2Map> maps_;
   KelnWorld kworld_;
@@ -503,6 +511,6 @@ class Checker {
 
 }  // namespace
 
-std::vector<Finding> CheckMigration(const Brax2Folder& brax2, const KelnFolder& keln) {
-  return Checker(brax2, keln).Run();
+std::vector<Finding> CheckMigration(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches) {
+  return Checker(brax2, keln, switches).Run();
 }

@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "convert.h"
 #include "findings.h"
 #include "folders.h"
 
 // Runs every check; findings come in the order scripts (by name and line),
-// screens (in KMAP.DAT order), MAP.DAT records, WORLD.DAT positions.
-std::vector<Finding> CheckMigration(const Brax2Folder& brax2, const KelnFolder& keln);
+// screens (in KMAP.DAT order), MAP.DAT records, WORLD.DAT positions. The
+// KSC scripts are compared with fresh conversions made with switches.
+std::vector<Finding> CheckMigration(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches = {});

@@ -179,7 +179,8 @@ TEST(Check, EachKindOfFindingWithItsWholeLine) {
        },
        {"HALL.KSC:3: note: KSC-EDITED: differs from a fresh conversion of HALL.REF from this line on (edited by "
         "hand?); a new migration would replace it",
-        "INN.KSC: note: KSC-EDITED: converted with quillon /N; a new migration writes it without switches"}},
+        "INN.KSC: note: KSC-EDITED: converted with quillon /N (--no-indent); a new migration writes it with no "
+        "switches"}},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.kind);

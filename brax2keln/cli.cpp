@@ -51,12 +51,14 @@ constexpr const char* kMigrateHelp =
     "hand (nothing written), 2 usage or unreadable input.\n";
 
 constexpr const char* kCheckHelp =
-    "Usage: brax2keln check BRAX2_DIR KELN_DIR [--json]\n"
+    "Usage: brax2keln check BRAX2_DIR KELN_DIR [--json] [--no-trim] [--no-indent]\n"
     "Checks a KELN folder against the BRAX2 folder it came from, as both lie, and\n"
     "lists every finding on one line (FILE:LINE: severity: KIND: message), then\n"
     "one summary line per kind. Reads only.\n"
     "\n"
     "  --json        the findings as a JSON array instead\n"
+    "  --no-trim, --no-indent\n"
+    "                the switches the scripts were migrated with\n"
     "  -h, --help    show this help\n"
     "\n"
     "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n";
@@ -99,9 +101,9 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
       p.help = true;
     } else if (command == "check" && a == "--json") {
       p.json = true;
-    } else if (command == "migrate" && a == "--no-trim") {
+    } else if (command != "preview" && a == "--no-trim") {
       p.no_trim = true;
-    } else if (command == "migrate" && a == "--no-indent") {
+    } else if (command != "preview" && a == "--no-indent") {
       p.no_indent = true;
     } else if (command == "migrate" && a == "--force") {
       p.force = true;
@@ -130,7 +132,7 @@ int RunCheckOrPreview(const std::string& command, const Parsed& p) {
     ConsoleError(std::string("brax2keln: ") + e.what());
     return kUsageError;
   }
-  std::vector<Finding> findings = CheckMigration(brax2, keln);
+  std::vector<Finding> findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
   FindingTotals totals = TotalsOf(findings);
   if (command == "check") {
     ConsoleWrite(p.json ? FindingJson(findings) : Cp437ToUtf8(FindingReport(findings)));

@@ -128,7 +128,7 @@ int RunMigrate(const MigrateOptions& options) {
     outputs.push_back({"B2ITEMS.TXT", *keln.list});
   }
 
-  std::vector<Finding> findings = CheckMigration(brax2, keln);
+  std::vector<Finding> findings = CheckMigration(brax2, keln, options.switches);
   outputs.push_back({"CHECK.TXT", FindingReport(findings)});
   outputs.push_back({"WORLD.HTML", BuildPreview(brax2, keln, findings)});
 
