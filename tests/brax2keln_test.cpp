@@ -8,50 +8,13 @@
 #include <sstream>
 
 #include "e2e_util.h"
+#include "sample_world.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kExamples = KIT_SOURCE_DIR "/examples";
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) out.push_back(line);
-  return out;
-}
-
-// The sample world's sources copied into dir/src, with the slips of
-// examples/slips/SLIPS.TXT planted when asked; the BRAX2 world built from
-// them into dir/brax2.
-std::string MakeSampleWorld(const TempDir& dir, bool slips = false) {
-  fs::create_directories(dir / "src");
-  fs::create_directories(dir / "brax2");
-  for (const auto& e : fs::directory_iterator(kExamples + "/brax2")) fs::copy(e.path(), dir / ("src/" + e.path().filename().string()));
-  if (slips) {
-    for (const std::string& entry : SplitLines(ReadFile(kExamples + "/slips/SLIPS.TXT"))) {
-      if (entry.empty() || entry[0] == ';') continue;
-      std::size_t t1 = entry.find('\t');
-      std::size_t t2 = entry.find('\t', t1 + 1);
-      std::string file = dir / ("src/" + entry.substr(0, t1));
-      std::string from = entry.substr(t1 + 1, t2 - t1 - 1);
-      std::string bytes = ReadFile(file);
-      std::size_t at = bytes.find("\n" + from + (bytes.find('\r') != std::string::npos ? "\r" : "") + "\n");
-      EXPECT_NE(at, std::string::npos) << entry;
-      if (at == std::string::npos) continue;
-      bytes.replace(at + 1, from.size(), entry.substr(t2 + 1));
-      WriteFile(file, bytes);
-    }
-  }
-  RunResult r = RunTool("../examples/make_world", {"src/WORLD.TXT", "src/ITEMS.TXT", "brax2"}, dir.path());
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  for (const auto& e : fs::directory_iterator(dir / "src")) {
-    if (e.path().extension() == ".REF") fs::copy(e.path(), dir / ("brax2/" + e.path().filename().string()));
-  }
-  return dir / "brax2";
-}
 
 std::map<std::string, std::string> FilesOf(const std::string& dir) {
   std::map<std::string, std::string> out;
