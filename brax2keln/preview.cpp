@@ -122,7 +122,7 @@ a.hot.warp{outline-color:#0ff}
 .showblocks .blk{text-decoration:line-through;filter:brightness(60%)}
 section.screen,section.script{border-top:1px solid #444;padding-top:.5em;margin-top:1em}
 section.unplaced{opacity:.45;filter:grayscale(100%)}
-table.head td{padding:0 1em 0 0}
+table.head td{padding:0 1em 0 0;vertical-align:top}
 .listing div{white-space:pre}
 .listing .n{color:#777;display:inline-block;width:4em;text-align:right;margin-right:1em}
 .listing .error{background:#400}.listing .warning{background:#330}.listing .note{background:#023}
