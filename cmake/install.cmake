@@ -1,10 +1,10 @@
-# Installing the kit and its Debian package: the three tools, their man
-# pages, and the QUILLON.DOC manual with the README.
+# Installing the kit and its Debian package: the tools, their man pages,
+# and the QUILLON.DOC manual with the README.
 include(GNUInstallDirs)
 
-install(TARGETS quillon worldhop itemdump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quillon worldhop itemdump brax2keln RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/quillon.1 ${PROJECT_SOURCE_DIR}/docs/worldhop.1
-              ${PROJECT_SOURCE_DIR}/docs/itemdump.1
+              ${PROJECT_SOURCE_DIR}/docs/itemdump.1 ${PROJECT_SOURCE_DIR}/docs/brax2keln.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # CMAKE_INSTALL_DOCDIR is share/doc/brax2keln.
 install(FILES ${PROJECT_SOURCE_DIR}/QUILLON.DOC ${PROJECT_SOURCE_DIR}/README.md
@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 converts a BRAX2 world (WORLD.DAT, MAP.DAT) into a KELN world (KWORLD.DAT,\n\
 KMAP.DAT) and reports on it, and itemdump writes the BRAX2 item file\n\
 ITEMS.DAT as the text list B2ITEMS.TXT. All files are read and written in\n\
-their DOS formats, byte for byte.")
+their DOS formats, byte for byte. brax2keln does all three in one step,\n\
+checks the result and draws the converted world as one web page.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

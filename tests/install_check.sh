@@ -22,8 +22,8 @@ fail() {
 check_tree() {
   local root=$1
   local f
-  for f in bin/quillon bin/worldhop bin/itemdump share/man/man1/quillon.1 \
-           share/man/man1/worldhop.1 share/man/man1/itemdump.1 \
+  for f in bin/quillon bin/worldhop bin/itemdump bin/brax2keln share/man/man1/quillon.1 \
+           share/man/man1/worldhop.1 share/man/man1/itemdump.1 share/man/man1/brax2keln.1 \
            share/doc/brax2keln/QUILLON.DOC share/doc/brax2keln/README.md; do
     [[ -e $root/$f ]] || fail "$root/$f is missing"
   done
@@ -52,6 +52,9 @@ check_tree() {
   [[ $rc -eq 1 ]] || fail "itemdump without ITEMS.DAT gave exit code $rc"
   grep -q "^ITEMS.DAT not found in current directory, aborting.$" <<<"$out" ||
     fail "itemdump message: $out"
+
+  out=$("$root/bin/brax2keln" --version) || fail "brax2keln --version gave exit code $?"
+  [[ $out == "brax2keln 1.0 (BRAX2 to KELN migration kit)" ]] || fail "brax2keln version: $out"
 
   # The manual is a DOS text: CR LF line ends, at most 80 columns.
   local doc=$root/share/doc/brax2keln/QUILLON.DOC
