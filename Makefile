@@ -50,7 +50,7 @@ BENCH_RUNS ?= 7
 .PHONY: bench
 bench:
 	$(CMAKE) -S . -B build-bench -DKIT_WERROR=ON
-	$(CMAKE) --build build-bench -j $(JOBS) --target quillon worldhop itemdump kitgen kitbench
+	$(CMAKE) --build build-bench -j $(JOBS) --target tools kitgen kitbench
 	-$(CMAKE) --build build-bench -j $(JOBS) --target micro_bench
 	bench/run_bench.sh build-bench $(BENCH_RUNS)
 

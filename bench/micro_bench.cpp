@@ -9,26 +9,16 @@
 #include "binary.h"
 #include "host_fs.h"
 #include "map_file.h"
+#include "memory_script.h"
 #include "script_state.h"
 #include "statement.h"
+#include "test_support.h"
 #include "text.h"
 #include "text_file.h"
 #include "text_ops.h"
 #include "variables.h"
 
 namespace {
-
-// Counts what is written and keeps nothing.
-class NullSink : public ByteSink {
- public:
-  void Write(const char*, std::size_t n) override { size_ += n; }
-  void Flush() override {}
-  void Close() override {}
-  std::uint64_t Size() const override { return size_; }
-
- private:
-  std::uint64_t size_ = 0;
-};
 
 const char* const kTexts[] = {
     "`0Welcome to `!the town, s&son. You have money gold and s&armor.",
@@ -80,15 +70,9 @@ void BM_TranslateStatement(benchmark::State& state) {
       "sound 3",
       "@closescript",
   };
-  StringSource source("");
-  TextReader reader(source);
   NullSink sink;
-  TextWriter writer(sink);
-  ScriptState s;
-  s.ScriptInName = "TOWN.REF";
-  s.ScriptOutName = "TOWN.KSC";
-  s.ScriptIn = &reader;
-  s.ScriptOut = &writer;
+  MemoryScript script("", "TOWN.REF", sink);
+  ScriptState& s = script.s;
   std::int64_t n = 0;
   for (auto _ : state) {
     for (const char* l : lines) {

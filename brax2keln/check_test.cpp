@@ -11,25 +11,19 @@
 #include <vector>
 
 #include "convert.h"
-#include "test_builders.h"
+#include "brax2_files.h"
+#include "test_support.h"
 
 namespace {
 
-using worldhop_test::HotSpot;
-using worldhop_test::MapBuilder;
-using worldhop_test::WorldBuilder;
-
-std::string RefText(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
+using brax2_files::MapBuilder;
+using brax2_files::WorldBuilder;
 
 // A world of two screens: the hall at BRAX2 map 1 (KELN 4881) running
 // HALL.REF#start, with a warp to the yard at map 2 (KELN 4882) and back.
 struct Fixture {
   std::map<std::string, std::string> refs = {
-      {"HALL.REF", RefText({"; the hall", "@#start", "@do write", "Welcome.", "@closescript"})}};
+      {"HALL.REF", Lines({"; the hall", "@#start", "@do write", "Welcome.", "@closescript"})}};
   std::vector<MapBuilder> maps;
   WorldBuilder world;
   // Changes to the KELN folder after the migration.
@@ -69,7 +63,7 @@ struct KindCase {
   std::vector<std::string> expected;
 };
 
-void Script(Fixture& f, const std::string& name, const std::vector<std::string>& lines) { f.refs[name] = RefText(lines); }
+void Script(Fixture& f, const std::string& name, const std::vector<std::string>& lines) { f.refs[name] = Lines(lines); }
 
 TEST(Check, TheFixtureWorldIsClean) {
   Fixture f;
@@ -173,7 +167,7 @@ TEST(Check, EachKindOfFindingWithItsWholeLine) {
          Script(f, "INN.REF", {"@#start", "@if money more 5 then do", "@do goto start", "@end"});
          f.edit = [](KelnFolder& k) {
            k.scripts[0].bytes.insert(k.scripts[0].bytes.find("WT"), "CLS\r\n ");
-           k.scripts[1].bytes = ConvertScriptBytes("INN.REF", RefText({"@#start", "@if money more 5 then do", "@do goto start", "@end"}),
+           k.scripts[1].bytes = ConvertScriptBytes("INN.REF", Lines({"@#start", "@if money more 5 then do", "@do goto start", "@end"}),
                                                    {true, true});
          };
        },

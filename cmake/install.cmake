@@ -1,11 +1,11 @@
-# Installing the kit and its Debian package: the tools, their man pages,
-# and the QUILLON.DOC manual with the README.
+# Installing the kit and its Debian package: the tools, their man pages
+# (docs/<tool>.1), and the QUILLON.DOC manual with the README.
 include(GNUInstallDirs)
 
-install(TARGETS quillon worldhop itemdump brax2keln RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/quillon.1 ${PROJECT_SOURCE_DIR}/docs/worldhop.1
-              ${PROJECT_SOURCE_DIR}/docs/itemdump.1 ${PROJECT_SOURCE_DIR}/docs/brax2keln.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS ${KIT_TOOLS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(kit_man_pages ${KIT_TOOLS})
+list(TRANSFORM kit_man_pages REPLACE "(.+)" "${PROJECT_SOURCE_DIR}/docs/\\1.1")
+install(FILES ${kit_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # CMAKE_INSTALL_DOCDIR is share/doc/brax2keln.
 install(FILES ${PROJECT_SOURCE_DIR}/QUILLON.DOC ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -43,4 +43,4 @@ include(CPack)
 # the Debian package) and runs the installed tools.
 add_test(NAME install_check
          COMMAND ${PROJECT_SOURCE_DIR}/tests/install_check.sh
-                 ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND})
+                 ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND} ${CMAKE_CPACK_COMMAND} ${KIT_TOOLS})

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "test_support.h"
+#include "memory_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

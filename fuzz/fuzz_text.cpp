@@ -8,11 +8,11 @@
 #include <string>
 
 #include "codes.h"
-#include "driver.h"
 #include "host_fs.h"
 #include "jump.h"
 #include "map_file.h"
 #include "map_number.h"
+#include "memory_script.h"
 #include "screen.h"
 #include "script_state.h"
 #include "text.h"
@@ -20,9 +20,11 @@
 #include "text_ops.h"
 #include "variables.h"
 #include "world_file.h"
-#include "worldhop.h"
 #include "write_coloured.h"
 #include "writer.h"
+
+#include "quillon/program.h"
+#include "worldhop/program.h"
 
 namespace {
 
@@ -104,14 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The jump builder with any remembered range: a computed target writes
   // one line per value, never more than 256.
-  StringSource none("");
-  TextReader reader(none);
-  StringSink sink;
-  TextWriter writer(sink);
-  ScriptState state;
-  state.ScriptInName = path;
-  state.ScriptIn = &reader;
-  state.ScriptOut = &writer;
+  MemoryScript script("", path);
+  ScriptState& state = script.s;
   state.TrimLabels = in.ConsumeBool();
   state.NoIndent = in.ConsumeBool();
   state.IfDepth = in.ConsumeIntegral<std::uint16_t>();
@@ -119,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.JumpRangeLow = in.ConsumeIntegral<std::int32_t>();
   state.JumpRangeHigh = in.ConsumeIntegral<std::int32_t>();
   (void)BuildJump(state, pattern, s);
-  Check(sink.data().size() <= 257u * 258u);
+  Check(script.out().size() <= 257u * 258u);
   (void)QuoteText(s);
   (void)DropLeadingZero(s);
   Text lowered = s;

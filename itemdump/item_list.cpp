@@ -4,16 +4,8 @@
 #include <string>
 
 #include "binary.h"
-#include "console.h"
 #include "text_ops.h"
 #include "variables.h"
-
-namespace {
-
-constexpr std::string_view kItemsName = "ITEMS.DAT";
-constexpr std::string_view kListName = "B2ITEMS.TXT";
-
-}  // namespace
 
 ItemRecord DecodeItem(std::string_view rec) {
   ItemRecord item;
@@ -67,40 +59,4 @@ Text ShortFileNote(std::size_t bytes_read) {
   return Text("ITEMS.DAT is short: ") + FormatThousands(bytes) + " of " +
          FormatThousands(static_cast<std::int64_t>(kItemFileSize)) + " bytes, so only " + IntToText(whole) +
          " of the 99 items are whole; missing bytes are listed as zero.";
-}
-
-int RunItemDump() {
-  if (!FileExists(kItemsName)) {
-    ConsoleWriteLine("ITEMS.DAT not found in current directory, aborting.");
-    return 1;
-  }
-
-  ConsoleWriteLine("Reading ITEMS.DAT..  ");
-  ItemFile items;
-  try {
-    std::unique_ptr<ByteSource> source = OpenForReading(kItemsName);
-    ReadItems(*source, items);
-  } catch (const FileError& e) {
-    // A list of zeros in place of items that could not be read would pass
-    // for the real thing, so nothing is written.
-    ConsoleWriteLine("ITEMS.DAT could not be read, aborting.");
-    ConsoleError(std::string(kItemsName) + ": " + e.what());
-    return 1;
-  }
-  if (items.BytesRead < kItemFileSize) ConsoleWriteLine(ShortFileNote(items.BytesRead));
-
-  ConsoleWriteLine("Writing B2ITEMS.TXT..");
-  try {
-    std::unique_ptr<ByteSink> sink = CreateForWriting(kListName);
-    TextWriter out(*sink);
-    WriteItemList(items, out);
-    out.Close();
-  } catch (const FileError& e) {
-    ConsoleWriteLine("B2ITEMS.TXT could not be written, aborting.");
-    ConsoleError(std::string(kListName) + ": " + e.what());
-    return 1;
-  }
-
-  ConsoleWriteLine("done.");
-  return 0;
 }

@@ -50,6 +50,3 @@ void WriteItemList(const ItemFile& items, TextWriter& out);
 
 // The one-line note shown for an ITEMS.DAT shorter than 20,196 bytes.
 Text ShortFileNote(std::size_t bytes_read);
-
-// The whole program on the current directory; returns the exit code.
-int RunItemDump();

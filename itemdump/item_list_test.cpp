@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "item_builder.h"
+#include "brax2_files.h"
+#include "test_support.h"
 
 namespace {
+
+using namespace brax2_files;
 
 struct NumberField {
   const char* name;
@@ -88,28 +91,12 @@ TEST(DecodeItem, TextsTakeTheirLengthByteWithinTheirRoom) {
   }
 }
 
-// Hands out at most 7 bytes a call, as a slow device may.
-class TrickleSource : public ByteSource {
- public:
-  explicit TrickleSource(std::string data) : data_(std::move(data)) {}
-  std::size_t Read(char* buf, std::size_t n) override {
-    n = std::min({n, std::size_t{7}, data_.size() - pos_});
-    data_.copy(buf, n, pos_);
-    pos_ += n;
-    return n;
-  }
-
- private:
-  std::string data_;
-  std::size_t pos_ = 0;
-};
-
 TEST(ReadItems, ReadsTheWholeBlockInPiecesAndIgnoresWhatFollows) {
   std::vector<ItemFields> fields(99);
   fields[0].text1 = "First";
   fields[98].text1 = "Last";
   fields[98].number9 = 99;
-  TrickleSource source(ItemFileBytes(fields) + std::string(500, '\x01'));
+  ChunkSource source(ItemFileBytes(fields) + std::string(500, '\x01'), 7);
   ItemFile items;
   ReadItems(source, items);
   EXPECT_EQ(items.BytesRead, 20196u);

@@ -1,4 +1,4 @@
 // itemdump: writes the BRAX2 items of ITEMS.DAT as the text list B2ITEMS.TXT.
-#include "item_list.h"
+#include "program.h"
 
-int main() { return RunItemDump(); }
+int main() { return RunItemdump(); }

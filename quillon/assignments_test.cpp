@@ -110,7 +110,7 @@ TEST(Assignments, PlayerLookupsEndTheStatement) {
   m.Translate("@do local is getname 3");
   EXPECT_EQ(m.s.LineOpen, 2);
   EXPECT_EQ(m.s.IfDepth, 1);
-  EXPECT_EQ(m.out(), JoinLines({"   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload}));
+  EXPECT_EQ(m.out(), Lines({"   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload}));
 }
 
 TEST(Assignments, OneLineIfGovernsTheAssignment) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "memory_script.h"
 #include "test_support.h"
 
 // REF statement lines and the KSC lines they must give.
@@ -15,17 +16,11 @@ struct ScriptCase {
   std::vector<std::string> ksc;
 };
 
-inline std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
-
 // Converts the lines behind a first label "@#T" (so nothing is taken as the
 // script's header) and returns what follows the label's own KSC line.
 inline std::string ConvertStatements(const std::vector<std::string>& ref,
                                      const std::string& name = "TOWN.REF") {
-  MemoryScript m(JoinLines({"@#T"}) + JoinLines(ref), name);
+  MemoryScript m(Lines({"@#T"}) + Lines(ref), name);
   std::string out = m.Convert();
   const std::string label = "#T\r\n";
   if (out.compare(0, label.size(), label) != 0) return "label line missing: " + out;
@@ -41,6 +36,6 @@ inline std::string CaseTrace(const ScriptCase& c) {
 inline void ExpectScripts(const std::vector<ScriptCase>& cases, const std::string& name = "TOWN.REF") {
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(CaseTrace(c));
-    EXPECT_EQ(ConvertStatements(c.ref, name), JoinLines(c.ksc));
+    EXPECT_EQ(ConvertStatements(c.ref, name), Lines(c.ksc));
   }
 }

@@ -85,7 +85,7 @@ TEST(Fight, BlockCutShortByTheEndOfInput) {
 }
 
 TEST(Fight, IndentedInsideAnIf) {
-  MemoryScript m(JoinLines({"Rat", "Squeak", "x", "3", "a", "b", "c", "d", "e", "1", "2", "2", "1", "NONE|X",
+  MemoryScript m(Lines({"Rat", "Squeak", "x", "3", "a", "b", "c", "d", "e", "1", "2", "2", "1", "NONE|X",
                             "NONE|Y", "NONE|Z"}));
   m.s.IfDepth = 1;
   Text statement = "@fight";

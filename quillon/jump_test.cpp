@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "memory_script.h"
 #include "test_support.h"
 
 namespace {

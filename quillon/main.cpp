@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "driver.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> params(argv + 1, argv + argc);

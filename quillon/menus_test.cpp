@@ -45,7 +45,7 @@ TEST(ChoiceMenu, HandsBackTheLineThatEndsIt) {
   MemoryScript n("One\r\nTwo");
   n.Translate("@choice");
   EXPECT_EQ(n.s.LookaheadLine, "");
-  EXPECT_EQ(n.out(), JoinLines({" NEWSTRINGS 20", " LD $t1, \"One\"", " LD $t2, \"Two\"", " CALL \"*3CHOICE 2 \\101\"",
+  EXPECT_EQ(n.out(), Lines({" NEWSTRINGS 20", " LD $t1, \"One\"", " LD $t2, \"Two\"", " CALL \"*3CHOICE 2 \\101\"",
                                 " UNLOADSTRINGS", " LD \\101, ~5"}));
 }
 

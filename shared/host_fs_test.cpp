@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,32 +13,26 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the temp dir, removed with everything in it.
+// A scratch directory; the working directory is put back after each test.
 class HostFsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "hostfs_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    char* real = ::realpath(templ.c_str(), nullptr);
-    root_ = real;
-    std::free(real);
     saved_cwd_ = ::open(".", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(saved_cwd_, 0);
   }
   void TearDown() override {
     ASSERT_EQ(::fchdir(saved_cwd_), 0);
     ::close(saved_cwd_);
-    fs::remove_all(root_);
   }
 
   std::string At(const std::string& rel) const { return root_ + "/" + rel; }
-  void MakeFile(const std::string& rel, const std::string& data = "") const {
-    std::ofstream(At(rel), std::ios::binary) << data;
-  }
+  void MakeFile(const std::string& rel, const std::string& data = "") const { WriteFile(At(rel), data); }
   void MakeDir(const std::string& rel) const { fs::create_directories(At(rel)); }
   std::string ReadAll(const std::string& rel) const {
     std::ifstream in(At(rel), std::ios::binary);
@@ -47,7 +40,8 @@ class HostFsTest : public ::testing::Test {
   }
   void EnterRoot() const { ASSERT_EQ(::chdir(root_.c_str()), 0); }
 
-  std::string root_;
+  TempDir dir_;
+  const std::string root_ = dir_.path();
   int saved_cwd_ = -1;
 };
 

@@ -7,25 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 namespace {
-
-// Hands out its bytes at most chunk at a time, so line ends fall across
-// the reader's refills wherever a test wants them.
-class ChunkSource : public ByteSource {
- public:
-  ChunkSource(std::string data, std::size_t chunk) : data_(std::move(data)), chunk_(chunk) {}
-  std::size_t Read(char* buf, std::size_t n) override {
-    std::size_t count = std::min({n, chunk_, data_.size() - pos_});
-    if (count != 0) std::memcpy(buf, data_.data() + pos_, count);
-    pos_ += count;
-    return count;
-  }
-
- private:
-  std::string data_;
-  std::size_t chunk_;
-  std::size_t pos_ = 0;
-};
 
 // Every line the reader gives until AtEnd, each closed by "|".
 std::string ReadLines(ByteSource& source) {

@@ -1,28 +1,11 @@
-// Helpers of the end-to-end tests: scratch directories, files, and runs of
-// the built tools with their console output and exit code.
+// Runs of the built tools for the end-to-end tests, with their console
+// output and exit code.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// A fresh directory under the system's temporary folder, removed with
-// everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
-bool PathExists(const std::string& path);
+#include "test_support.h"
 
 struct RunResult {
   int exit_code = -1;  // the exit code, or 128 + signal number

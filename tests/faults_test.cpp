@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "../worldhop/test_builders.h"
+#include "brax2_files.h"
 #include "e2e_util.h"
 #include "pty_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace worldhop_test;
+using namespace brax2_files;
 
 // ------------------------------------------------------------ helpers
 
@@ -46,12 +46,6 @@ std::string Noise(std::size_t n, std::uint32_t seed) {
     c = static_cast<char>(seed >> 23);
   }
   return s;
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
 }
 
 // The lines of a KSC file without their indentation; fails the test when a
@@ -298,19 +292,9 @@ TEST(FaultsQuillon, ScriptEndingInsideEveryKindOfBlock) {
 
 // A BRAX2 world of n screens, each shown at the map number of its record.
 void MakeBrax2World(const std::string& dir, int n, const std::string& first_name = "One") {
-  WorldBuilder world;
-  world.Name("Testland");
-  std::string maps;
-  for (int i = 1; i <= n; ++i) {
-    world.Show(i, i);
-    maps += MapBuilder().Name(i == 1 ? first_name : "Screen " + std::to_string(i))
-                .Spot(1, {81, 10, 5, 3, -1, "", ""})
-                .Spot(2, {0, 80, 20, 0, 0, "sleep", "Inn.REF"})
-                .bytes();
-  }
-  fs::create_directories(dir);
-  WriteFile(dir + "/WORLD.DAT", world.bytes());
-  WriteFile(dir + "/MAP.DAT", maps);
+  std::vector<std::string> names{first_name};
+  for (int i = 2; i <= n; ++i) names.push_back("Screen " + std::to_string(i));
+  WriteShownScreens(dir, names, {{81, 10, 5, 3, -1, "", ""}, {0, 80, 20, 0, 0, "sleep", "Inn.REF"}});
 }
 
 std::string Canonical(const std::string& p) { return fs::canonical(p).string(); }
@@ -489,11 +473,6 @@ TEST(FaultsWorldhop, DeclinedOverwriteKeepsTheOldWorldByteForByte) {
 }
 
 
-bool SameMode(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] &&
-         a.c_cc[VTIME] == b.c_cc[VTIME];
-}
-
 TEST(FaultsWorldhop, SignalInTheMiddleOfTheMapsRestoresTheTerminal) {
   for (int sig : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
@@ -505,10 +484,10 @@ TEST(FaultsWorldhop, SignalInTheMiddleOfTheMapsRestoresTheTerminal) {
     fs::create_directories(dir / "keln");
     PtyRun term("worldhop", {"b2", "keln"}, dir.path());
     ASSERT_TRUE(term.ReadUntil("1. Wait")) << term.out;
-    EXPECT_FALSE(SameMode(term.Mode(), term.Before()));  // raw while it runs
+    EXPECT_TRUE(term.KeysRaw());  // raw while it runs
     term.Signal(sig);
     EXPECT_EQ(term.Wait(), 128 + sig);
-    EXPECT_TRUE(SameMode(term.Mode(), term.Before()));
+    EXPECT_TRUE(term.ModeRestored());
     // The colours are reset after the signal.
     std::size_t wait_at = term.out.find("1. Wait");
     EXPECT_NE(term.out.find("\x1b[0m", wait_at), std::string::npos) << term.out;
@@ -529,7 +508,7 @@ TEST(FaultsWorldhop, SignalAtTheQuestionKeepsTheOldWorld) {
     ASSERT_TRUE(term.ReadUntil("[y/n]? ")) << term.out;
     term.Signal(sig);
     EXPECT_EQ(term.Wait(), 128 + sig);
-    EXPECT_TRUE(SameMode(term.Mode(), term.Before()));
+    EXPECT_TRUE(term.ModeRestored());
     EXPECT_EQ(Snapshot(dir / "keln"), old_world);
   }
 }

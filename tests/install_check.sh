@@ -4,12 +4,14 @@
 # conversion. Where dpkg-deb is at hand, the Debian package is built and
 # unpacked, and its tools are run the same way.
 #
-#   install_check.sh BUILD_DIR CMAKE CPACK
+#   install_check.sh BUILD_DIR CMAKE CPACK TOOL...
 set -euo pipefail
 
 build=$1
 cmake=$2
 cpack=$3
+shift 3
+tools=("$@")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -21,10 +23,13 @@ fail() {
 # The installed tree under root (bin/, share/man/man1/, share/doc/brax2keln/).
 check_tree() {
   local root=$1
-  local f
-  for f in bin/quillon bin/worldhop bin/itemdump bin/brax2keln share/man/man1/quillon.1 \
-           share/man/man1/worldhop.1 share/man/man1/itemdump.1 share/man/man1/brax2keln.1 \
-           share/doc/brax2keln/QUILLON.DOC share/doc/brax2keln/README.md; do
+  local f tool
+  for tool in "${tools[@]}"; do
+    for f in "bin/$tool" "share/man/man1/$tool.1"; do
+      [[ -e $root/$f ]] || fail "$root/$f is missing"
+    done
+  done
+  for f in share/doc/brax2keln/QUILLON.DOC share/doc/brax2keln/README.md; do
     [[ -e $root/$f ]] || fail "$root/$f is missing"
   done
 

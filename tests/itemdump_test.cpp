@@ -8,20 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "../itemdump/item_builder.h"
+#include "brax2_files.h"
 #include "e2e_util.h"
 
 namespace {
 
+using namespace brax2_files;
+
 const std::string kReading = "Reading ITEMS.DAT..  \n";
 const std::string kWriting = "Writing B2ITEMS.TXT..\n";
 const std::string kDone = "done.\n";
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
-}
 
 const std::string kEmptyItem = Lines({"", "", "", "", "", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
 

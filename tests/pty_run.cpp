@@ -107,6 +107,14 @@ termios PtyRun::Mode() const {
   return t;
 }
 
+bool PtyRun::ModeRestored() const {
+  termios now = Mode();
+  return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag && now.c_lflag == before_.c_lflag &&
+         now.c_cc[VMIN] == before_.c_cc[VMIN] && now.c_cc[VTIME] == before_.c_cc[VTIME];
+}
+
+bool PtyRun::KeysRaw() const { return (Mode().c_lflag & (ICANON | ECHO)) == 0; }
+
 void PtyRun::Pump(int ms) {
   pollfd p{master_, POLLIN, 0};
   while (poll(&p, 1, ms) > 0 && (p.revents & POLLIN)) {

@@ -26,14 +26,16 @@ class PtyRun {
   // Exit code, or 128 + signal; -1 when the tool does not end in time.
   int Wait(int timeout_ms = 30000);
 
-  // The terminal's mode now, and as it was before the tool started.
-  termios Mode() const;
-  const termios& Before() const { return before_; }
+  // The terminal's mode is the one it had before the tool started.
+  bool ModeRestored() const;
+  // Line editing and echo are off, as while the tool reads single keys.
+  bool KeysRaw() const;
 
   std::string out;  // everything the tool wrote to the terminal
 
  private:
   void Pump(int ms);
+  termios Mode() const;
 
   pid_t pid_ = -1;
   int master_ = -1;

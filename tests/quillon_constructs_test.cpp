@@ -7,16 +7,6 @@
 
 #include "e2e_util.h"
 
-namespace {
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
-
-}  // namespace
-
 TEST(QuillonConstructs, MixedScriptsConvertByteForByte) {
   TempDir dir;
   // IF blocks around a text block and a menu, one-line IFs closed by their

@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "brax2_files.h"
 #include "e2e_util.h"
 #include "headless_chromium.h"
 #include "sample_world.h"
@@ -29,21 +30,19 @@ std::unique_ptr<MigratedWorld> Migrate() {
   return w;
 }
 
-unsigned Word(const std::string& s, std::size_t at) {
-  return static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8);
-}
-
 // KELN screen number -> hot-spot count, read from the files as the format
 // lays them out: index entries of 7 bytes after the 3,226-byte world
 // record; screens of 8,043 bytes, the count at 41, then 23 bytes a spot.
 std::map<unsigned, unsigned> HotSpotCounts(const std::string& kworld, const std::string& kmap) {
+  using brax2_files::Long;
+  using brax2_files::Word;
   std::map<unsigned, unsigned> at_offset;
   for (std::size_t at = 0; at + 8043 <= kmap.size(); at += 8043 + 23 * Word(kmap, at + 41)) {
     at_offset[static_cast<unsigned>(at)] = Word(kmap, at + 41);
   }
   std::map<unsigned, unsigned> out;
   for (std::size_t at = 3226; at + 7 <= kworld.size(); at += 7) {
-    unsigned offset = Word(kworld, at + 2) | (Word(kworld, at + 4) << 16);
+    auto offset = static_cast<unsigned>(Long(kworld, at + 2));
     out[Word(kworld, at)] = at_offset.at(offset);
   }
   return out;

@@ -11,33 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "../worldhop/test_builders.h"
+#include "brax2_files.h"
 #include "e2e_util.h"
 #include "pty_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace worldhop_test;
-
-
-bool Cooked(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_iflag & ICRNL); }
-
-void Brax2World(const TempDir& dir, const std::vector<std::string>& names) {
-  WorldBuilder world;
-  std::string maps;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    world.Show(static_cast<int>(i) + 1, static_cast<int>(i) + 1);
-    maps += MapBuilder().Name(names[i]).bytes();
-  }
-  WriteFile(dir / "WORLD.DAT", world.bytes());
-  WriteFile(dir / "MAP.DAT", maps);
-}
+using namespace brax2_files;
 
 TEST(WorldhopPty, ColouredProgressAndKeyPressStop) {
   TempDir dir;
   // The first name waits for Enter, so a key can be waiting before the second.
-  Brax2World(dir, {"`4Red`R1Blue`W`Ex", "Second", "Third"});
+  WriteShownScreens(dir.path(), {"`4Red`R1Blue`W`Ex", "Second", "Third"});
   PtyRun run("worldhop", {"/Y"}, dir.path());
   ASSERT_TRUE(run.ReadUntil("Blue")) << run.out;
   run.Send("\rk");
@@ -50,19 +36,19 @@ TEST(WorldhopPty, ColouredProgressAndKeyPressStop) {
   EXPECT_EQ(run.out.substr(run.out.size() - 4), "\x1b[0m");
   EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), 8043u);
   EXPECT_EQ(ReadFile(dir / "KWORLD.DAT").size(), 3226u);
-  EXPECT_TRUE(Cooked(run.Mode()));
+  EXPECT_TRUE(run.ModeRestored());
 }
 
 TEST(WorldhopPty, ProgressLineIsClearedAtTheEnd) {
   TempDir dir;
-  Brax2World(dir, {"One", "Two"});
+  WriteShownScreens(dir.path(), {"One", "Two"});
   PtyRun run("worldhop", {}, dir.path());
   EXPECT_EQ(run.Wait(), 0);
   // "Processing MAP.DAT .... " ends in column 24 of row 6.
   std::string progress = "\x1b[6;25H1. One\x1b[K\x1b[6;25H2. Two\x1b[K\x1b[6;25H\x1b[K(ok)";
   EXPECT_NE(run.out.find(progress), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Total Screens : 2 screens"), std::string::npos);
-  EXPECT_TRUE(Cooked(run.Mode()));
+  EXPECT_TRUE(run.ModeRestored());
 }
 
 TEST(WorldhopPty, OverwriteQuestionReadsOneUnechoedKey) {
@@ -74,7 +60,7 @@ TEST(WorldhopPty, OverwriteQuestionReadsOneUnechoedKey) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     TempDir dir;
-    Brax2World(dir, {"One"});
+    WriteShownScreens(dir.path(), {"One"});
     WriteFile(dir / "KMAP.DAT", "old");
     PtyRun run("worldhop", {}, dir.path());
     ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
@@ -83,13 +69,13 @@ TEST(WorldhopPty, OverwriteQuestionReadsOneUnechoedKey) {
     std::size_t at = run.out.find("[y/n]? ");
     EXPECT_EQ(run.out.substr(at + 7, 3), std::string(c.shown) + "\r\n");  // the key itself is not echoed
     EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), c.exit_code == 0 ? 8043u : 3u);
-    EXPECT_TRUE(Cooked(run.Mode()));
+    EXPECT_TRUE(run.ModeRestored());
   }
 }
 
 TEST(WorldhopPty, EnterTypedAfterTheAnswerDoesNotStopTheConversion) {
   TempDir dir;
-  Brax2World(dir, {"One", "Two"});
+  WriteShownScreens(dir.path(), {"One", "Two"});
   WriteFile(dir / "KMAP.DAT", "old");
   PtyRun run("worldhop", {}, dir.path());
   ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
@@ -103,40 +89,40 @@ TEST(WorldhopPty, SignalsPutTheTerminalBack) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
     TempDir dir;
-    Brax2World(dir, {"One"});
+    WriteShownScreens(dir.path(), {"One"});
     WriteFile(dir / "KWORLD.DAT", "old");
     PtyRun run("worldhop", {}, dir.path());
     ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
-    EXPECT_FALSE(Cooked(run.Mode()));  // raw while it waits for the key
+    EXPECT_TRUE(run.KeysRaw());  // raw while it waits for the key
     run.Signal(sig);
     EXPECT_EQ(run.Wait(), 128 + sig);
-    EXPECT_TRUE(Cooked(run.Mode()));
+    EXPECT_TRUE(run.ModeRestored());
     EXPECT_EQ(ReadFile(dir / "KWORLD.DAT"), "old");
   }
 }
 
 TEST(WorldhopPty, CtrlZGivesTheShellItsModeAndTheJobGetsRawBack) {
   TempDir dir;
-  Brax2World(dir, {"One"});
+  WriteShownScreens(dir.path(), {"One"});
   WriteFile(dir / "KWORLD.DAT", "old");
   PtyRun run("worldhop", {}, dir.path(), true);
   ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
-  EXPECT_FALSE(Cooked(run.Mode()));
+  EXPECT_TRUE(run.KeysRaw());
   run.Send("\x1a");  // Ctrl-Z
   ASSERT_TRUE(run.ReadUntil("[stopped]")) << run.out;
-  EXPECT_TRUE(Cooked(run.Mode()));
+  EXPECT_TRUE(run.ModeRestored());
   WriteFile(dir / "go", "");
-  for (int i = 0; i < 200 && Cooked(run.Mode()); ++i) usleep(10000);
-  EXPECT_FALSE(Cooked(run.Mode()));
+  for (int i = 0; i < 200 && !run.KeysRaw(); ++i) usleep(10000);
+  EXPECT_TRUE(run.KeysRaw());
   run.Send("y");
   EXPECT_EQ(run.Wait(), 0);
-  EXPECT_TRUE(Cooked(run.Mode()));
+  EXPECT_TRUE(run.ModeRestored());
   EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), 8043u);
 }
 
 TEST(WorldhopPty, StopSignalGivesTheModeBackAndResumesRaw) {
   TempDir dir;
-  Brax2World(dir, {"One"});
+  WriteShownScreens(dir.path(), {"One"});
   WriteFile(dir / "KWORLD.DAT", "old");
   PtyRun run("worldhop", {}, dir.path());
   ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
@@ -144,10 +130,10 @@ TEST(WorldhopPty, StopSignalGivesTheModeBackAndResumesRaw) {
   // must go on raw, taking single keys.
   run.Signal(SIGTSTP);
   usleep(100000);
-  EXPECT_FALSE(Cooked(run.Mode()));
+  EXPECT_TRUE(run.KeysRaw());
   run.Send("y");
   EXPECT_EQ(run.Wait(), 0);
-  EXPECT_TRUE(Cooked(run.Mode()));
+  EXPECT_TRUE(run.ModeRestored());
 }
 
 }  // namespace

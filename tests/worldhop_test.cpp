@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../worldhop/test_builders.h"
+#include "brax2_files.h"
 #include "e2e_util.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace worldhop_test;
+using namespace brax2_files;
 
 const std::string kBanner =
     "\n"
@@ -35,12 +35,6 @@ class WorldhopRun : public ::testing::Test {
  protected:
   // The working directory as the tool names it.
   std::string Here() const { return fs::canonical(dir.path()).string() + "/"; }
-  void Brax2World(const std::string& sub, const std::string& world, const std::string& maps) {
-    if (!sub.empty()) fs::create_directories(dir / sub);
-    std::string prefix = sub.empty() ? "" : sub + "/";
-    WriteFile(dir / (prefix + "WORLD.DAT"), world);
-    WriteFile(dir / (prefix + "MAP.DAT"), maps);
-  }
   RunResult Run(const std::vector<std::string>& args, const std::string& input = "") {
     return RunTool("worldhop", args, dir.path(), input);
   }
@@ -103,7 +97,7 @@ TEST_F(WorldhopRun, ConvertsAWorldAndReportsUnusedMaps) {
 }
 
 TEST_F(WorldhopRun, EmptyMapFileGivesTheBareWorldRecord) {
-  Brax2World("", WorldBuilder().Name("Void").bytes(), "");
+  WriteBrax2Files(dir.path(), WorldBuilder().Name("Void").bytes(), "");
   RunResult r = Run({});
   EXPECT_EQ(r.exit_code, 0);
   const std::string tail =
@@ -143,7 +137,7 @@ TEST_F(WorldhopRun, MissingInputsShowTheUsage) {
 }
 
 TEST_F(WorldhopRun, OverwriteQuestionFromAPipe) {
-  Brax2World("b2", WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
+  WriteBrax2Files(dir / "b2", WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
   fs::create_directories(dir / "keln");
   const struct {
     std::string input;
@@ -174,7 +168,7 @@ TEST_F(WorldhopRun, OverwriteQuestionFromAPipe) {
 }
 
 TEST_F(WorldhopRun, OutputsThatCannotBeCreated) {
-  Brax2World("", WorldBuilder().bytes(), "");
+  WriteBrax2Files(dir.path(), WorldBuilder().bytes(), "");
   RunResult r = Run({".", "missing/deeper"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, kBanner + kUsage + "\nCannot create " + Here() + "missing/deeper/KWORLD.DAT\n");
@@ -189,7 +183,7 @@ TEST_F(WorldhopRun, OutputsThatCannotBeCreated) {
 
 TEST_F(WorldhopRun, FailedWritesEndWithCodeOne) {
   if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  Brax2World("", WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
+  WriteBrax2Files(dir.path(), WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
   for (const char* name : {"KMAP.DAT", "KWORLD.DAT"}) {
     SCOPED_TRACE(name);
     TempDir keln;
@@ -206,7 +200,7 @@ TEST_F(WorldhopRun, FailedWritesEndWithCodeOne) {
 
 TEST_F(WorldhopRun, ShortInputsAreConvertedAndNamed) {
   std::string world = WorldBuilder().Name("Cut").Show(1, 1).bytes().substr(0, 1000);
-  Brax2World("b2", world, MapBuilder().Name("One").bytes() + std::string(500, 'x'));
+  WriteBrax2Files(dir / "b2", world, MapBuilder().Name("One").bytes() + std::string(500, 'x'));
   RunResult r = Run({"b2"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("Processing b2/WORLD.DAT .. (ok)\n"

@@ -6,7 +6,7 @@
 
 #include "console.h"
 #include "screen.h"
-#include "worldhop.h"
+#include "program.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "test_builders.h"
+#include "brax2_files.h"
+#include "test_support.h"
 
 namespace {
 
-using namespace worldhop_test;
+using namespace brax2_files;
 
 TEST(FitLabel, KeepsDigitsAndCutsTheLeadingLetters) {
   const struct {
@@ -150,26 +151,6 @@ MapBuilder Named(const char* name, int spots = 0) {
   return m;
 }
 
-struct FailingSink : ByteSink {
-  void Write(const char*, std::size_t) override { throw FileError(101, "x", "disk full"); }
-  void Flush() override {}
-  void Close() override {}
-  std::uint64_t Size() const override { return 0; }
-};
-
-struct FailingSource : ByteSource {
-  explicit FailingSource(std::string first) : first_(std::move(first)) {}
-  std::size_t Read(char* buf, std::size_t n) override {
-    if (done_) throw FileError(100, "MAP.DAT", "read failed");
-    done_ = true;
-    std::size_t k = std::min(n, first_.size());
-    first_.copy(buf, k);
-    return k;
-  }
-  std::string first_;
-  bool done_ = false;
-};
-
 class ConvertMapsTest : public ::testing::Test {
  protected:
   void Run(const std::string& maps, bool draw = false) {
@@ -230,7 +211,7 @@ TEST_F(ConvertMapsTest, FailedReadEndsTheInputAndIsNoted) {
   world.Show(1, 1).Show(2, 2);
   state.World = DecodeSourceWorld(world.bytes());
   MemoryScreen log(false);
-  FailingSource source(Maps({Named("one")}));
+  FailingSource source(Maps({Named("one")}), "MAP.DAT");
   ConvertMaps(state, source, kmap, log);
   EXPECT_TRUE(state.MapReadFailed);
   EXPECT_EQ(state.ScreenCount, 1);

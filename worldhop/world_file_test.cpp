@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "test_builders.h"
+#include "brax2_files.h"
 
 namespace {
 
-using namespace worldhop_test;
+using namespace brax2_files;
 
 TEST(FixColourCodes, ReplacesTheSixCodesOnly) {
   const struct {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "e2e_util.h"
+#include "test_support.h"
 
 namespace {
 

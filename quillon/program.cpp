@@ -1,4 +1,4 @@
-#include "driver.h"
+#include "program.h"
 
 #include <cstdint>
 #include <cstdio>

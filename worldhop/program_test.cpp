@@ -1,17 +1,16 @@
-#include "worldhop.h"
+#include "program.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "test_builders.h"
+#include "brax2_files.h"
+#include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace worldhop_test;
+using namespace brax2_files;
 
 TEST(TidyDirectory, OneClosingSeparatorInHostForm) {
   const struct {
@@ -56,25 +55,16 @@ TEST(ParseArguments, SwitchAnywhereFirstDirectoryIsSourceLastIsTarget) {
   }
 }
 
-// A BRAX2 world and an old KELN world in a scratch directory.
+// A BRAX2 world in a scratch directory.
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "worldhop-unit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    dir = templ;
-    Put("WORLD.DAT", WorldBuilder().Name("Testland").Show(1, 1).bytes());
-    Put("MAP.DAT", MapBuilder().Name("Home").bytes());
+    WriteBrax2Files(dir, WorldBuilder().Name("Testland").Show(1, 1).bytes(), MapBuilder().Name("Home").bytes());
   }
-  void TearDown() override { fs::remove_all(dir); }
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream f(dir + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  std::string dir;
+  void Put(const std::string& name, const std::string& bytes) { WriteFile(scratch / name, bytes); }
+  std::string Get(const std::string& name) { return ReadFile(scratch / name); }
+  TempDir scratch;
+  const std::string dir = scratch.path();
 };
 
 TEST_F(RunTest, OverwriteQuestionTakesOnlyYes) {

@@ -1,4 +1,5 @@
-// Runs the script converter in memory for the unit tests.
+// Runs the script converter in memory for the unit tests, the fuzz targets
+// and the benchmarks.
 #pragma once
 
 #include <string>
@@ -11,8 +12,9 @@
 
 // A ScriptState wired to an in-memory REF input and KSC output.
 struct MemoryScript {
-  explicit MemoryScript(std::string ref, std::string name = "TOWN.REF")
-      : source(std::move(ref)), reader(source), writer(sink) {
+  explicit MemoryScript(std::string ref, std::string name = "TOWN.REF") : MemoryScript(std::move(ref), std::move(name), sink) {}
+  // The KSC output goes to out in place of the kept bytes.
+  MemoryScript(std::string ref, std::string name, ByteSink& out) : source(std::move(ref)), reader(source), writer(out) {
     s.ScriptInName = std::move(name);
     s.ScriptOutName = "OUT.KSC";
     s.ScriptIn = &reader;
@@ -37,13 +39,3 @@ struct MemoryScript {
   TextWriter writer;
   ScriptState s;
 };
-
-// Joins lines, each closed by CR LF, as a KSC or REF file holds them.
-inline std::string Lines(std::initializer_list<std::string_view> lines) {
-  std::string out;
-  for (std::string_view l : lines) {
-    out.append(l);
-    out.append("\r\n");
-  }
-  return out;
-}

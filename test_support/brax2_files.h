@@ -1,12 +1,16 @@
-// Builders of BRAX2 world files for the tests: WORLD.DAT and MAP.DAT
-// records written field by field at their offsets.
+// Builders of the BRAX2 files for the tests: WORLD.DAT, MAP.DAT and
+// ITEMS.DAT records written field by field, and readers of the KELN files.
+// The offsets and sizes are spelled out here on purpose, apart from the
+// layout headers of the tools, so that the tests check those layouts
+// against an independent account of the formats.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace worldhop_test {
+namespace brax2_files {
 
 inline void PutByte(std::string& rec, std::size_t at, int v) { rec[at] = static_cast<char>(v & 0xFF); }
 inline void PutWord(std::string& rec, std::size_t at, int v) {
@@ -109,4 +113,25 @@ inline std::string Field(std::string_view s, std::size_t at) {
   return std::string(s.substr(at + 1, Byte(s, at)));
 }
 
-}  // namespace worldhop_test
+// WORLD.DAT and MAP.DAT of the given bytes in dir, made with its parents
+// when missing.
+void WriteBrax2Files(const std::string& dir, const std::string& world, const std::string& maps);
+// A world "Testland" in dir of one screen for each name, record i shown at
+// map number i, each screen holding the hot spots given.
+void WriteShownScreens(const std::string& dir, const std::vector<std::string>& names,
+                       const std::vector<HotSpot>& spots = {});
+
+// ITEMS.DAT records. The bytes the list never shows (the unread fields,
+// the room behind each text) are filled with 0xEE so that a reader that
+// strays into them is caught.
+struct ItemFields {
+  std::string text1{}, text2{}, text3{}, text4{}, text5{};
+  // Raw field values: 255 fills an 8-bit field, -1 any field.
+  std::int64_t number1 = 0, number2 = 0, number3 = 0, number4 = 0, number5 = 0, number6 = 0;
+  std::int64_t number7 = 0, number8 = 0, number9 = 0;
+};
+std::string ItemBytes(const ItemFields& f);
+// A whole ITEMS.DAT of 99 records: the given ones first, empty ones after.
+std::string ItemFileBytes(const std::vector<ItemFields>& items);
+
+}  // namespace brax2_files

@@ -1,4 +1,4 @@
-#include "worldhop.h"
+#include "program.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,0 +1,84 @@
+// Helpers shared by the unit tests, the end-to-end tests, the fuzz targets
+// and the benchmarks: DOS lines, byte streams that misbehave on purpose,
+// and scratch folders and files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host_fs.h"
+
+// Joins lines, each closed by CR LF, as a REF or KSC file holds them.
+std::string Lines(const std::vector<std::string>& lines);
+
+// Hands out its bytes at most chunk at a time, as a slow device may, so
+// that line ends and records fall across the reader's refills.
+class ChunkSource : public ByteSource {
+ public:
+  ChunkSource(std::string data, std::size_t chunk) : data_(std::move(data)), chunk_(chunk) {}
+  std::size_t Read(char* buf, std::size_t n) override;
+
+ private:
+  std::string data_;
+  std::size_t chunk_;
+  std::size_t pos_ = 0;
+};
+
+// Gives its bytes in one read, then fails every read after it with
+// FileError 100 for path.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(std::string first, std::string path) : first_(std::move(first)), path_(std::move(path)) {}
+  std::size_t Read(char* buf, std::size_t n) override;
+
+ private:
+  std::string first_;
+  std::string path_;
+  bool done_ = false;
+};
+
+// Fails every write with FileError 101, as a full disk does.
+class FailingSink : public ByteSink {
+ public:
+  void Write(const char*, std::size_t) override;
+  void Flush() override {}
+  void Close() override {}
+  std::uint64_t Size() const override { return 0; }
+};
+
+// Counts what is written and keeps nothing.
+class NullSink : public ByteSink {
+ public:
+  void Write(const char*, std::size_t n) override { size_ += n; }
+  void Flush() override {}
+  void Close() override {}
+  std::uint64_t Size() const override { return size_; }
+
+ private:
+  std::uint64_t size_ = 0;
+};
+
+// A fresh directory under the system's temporary folder, named by its real
+// path (no links on the way), removed with everything in it when the
+// object goes, read-only folders inside it included.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Whole files, written and read directly (never through the host layer
+// under test). Both throw std::runtime_error on failure.
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+// True when an entry of that exact name exists, a broken link included.
+bool PathExists(const std::string& path);
