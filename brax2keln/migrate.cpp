@@ -18,6 +18,12 @@ struct Output {
   std::string bytes;
 };
 
+// A move into place that failed after others had succeeded.
+struct MoveFailed {
+  FileError error;
+  std::string staging;  // where the new files of the rest lie
+};
+
 // name -> hash of what the last migration wrote.
 std::map<std::string, std::string> ReadMigrationRecord(const std::string& dir) {
   std::map<std::string, std::string> out;
@@ -53,26 +59,35 @@ std::vector<std::string> EditedScripts(const std::string& dir, const std::vector
   return edited;
 }
 
-// Writes every output beside its place under a temporary name, then moves
-// them all into place; on a failure the temporary files go and the old
-// outputs stay as they were.
+// Writes every output into a folder of new files inside dir, then moves
+// them all into place; on a failure the new files go and the old outputs
+// stay as they were. The new files have a folder of their own so that
+// naming them never searches the (large) KELN folder.
 void ReplaceOutputs(const std::string& dir, const std::vector<Output>& outputs) {
-  std::vector<std::pair<std::string, std::string>> moves;
+  const std::string staging = dir + ".BRAX2KELN-NEW/";
+  std::vector<std::string> written;
   try {
+    MakeDirectories(staging);
     for (const Output& o : outputs) {
-      std::string final_path = PathForCreate(dir + o.name);
-      std::string temp = dir + "." + o.name + ".new";
-      moves.emplace_back(temp, final_path);
-      std::unique_ptr<ByteSink> sink = CreateForWriting(temp);
+      written.push_back(staging + o.name);
+      std::unique_ptr<ByteSink> sink = CreateForWriting(written.back());
       sink->Write(o.bytes);
       sink->Close();
-      moves.back().first = PathForCreate(temp);
+      written.back() = PathForCreate(written.back());
     }
   } catch (...) {
-    for (const auto& m : moves) RemoveFileQuietly(PathForCreate(m.first));
+    for (const std::string& path : written) RemoveFileQuietly(path);
+    RemoveDirectoryQuietly(staging);
     throw;
   }
-  for (const auto& [temp, final_path] : moves) ReplaceEntry(temp, final_path);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    try {
+      ReplaceEntry(written[i], PathForCreate(dir + outputs[i].name));
+    } catch (const FileError& e) {
+      throw MoveFailed{e, staging};
+    }
+  }
+  RemoveDirectoryQuietly(staging);
 }
 
 }  // namespace
@@ -149,6 +164,10 @@ int RunMigrate(const MigrateOptions& options) {
     }
     outputs.push_back({kMigrationRecord, record});
     ReplaceOutputs(keln_dir, outputs);
+  } catch (const MoveFailed& m) {
+    ConsoleError("brax2keln: " + m.error.path + ": " + m.error.what() +
+                 "; the outputs before it were replaced, the new files of the rest are in " + m.staging);
+    return 1;
   } catch (const FileError& e) {
     ConsoleError("brax2keln: " + e.path + ": " + e.what() + "; the KELN folder was left as it was");
     return 1;

@@ -17,7 +17,7 @@ struct MigrateOptions {
 
 // The file that records what the last migration wrote, one line per file:
 // a hash of its bytes and its name.
-inline constexpr const char* kMigrationRecord = ".brax2keln-migration";
+inline constexpr const char* kMigrationRecord = ".BRAX2KELN-MIGRATION";
 
 // A 64-bit FNV-1a hash of bytes, as 16 hexadecimal digits.
 std::string HashOf(std::string_view bytes);

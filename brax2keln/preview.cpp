@@ -58,6 +58,22 @@ std::string CellId(int number, int x, int y) {
   return "cell-" + std::to_string(number) + "-" + std::to_string(x) + "-" + std::to_string(y);
 }
 
+// The class of a PC text attribute: "a" and its two hexadecimal digits.
+std::string AttributeClass(int attribute) {
+  static const char* hex = "0123456789abcdef";
+  return std::string("a") + hex[(attribute >> 4) & 15] + hex[attribute & 15];
+}
+
+// One rule for each of the 256 attributes: text colour bits 0 to 3,
+// background bits 4 to 7.
+std::string AttributeRules() {
+  std::string css;
+  for (int a = 0; a < 256; ++a) {
+    css += "." + AttributeClass(a) + "{color:" + kTextModeColours[a & 15] + ";background:" + kTextModeColours[a >> 4] + "}";
+  }
+  return css + "\n";
+}
+
 // Text in the colours its backtick codes give, as worldhop's console obeys
 // them: `0-`9 and `A-`F set the text colour, `R and a digit the
 // background (`R alone: text colour 0); `W waits and shows nothing.
@@ -66,8 +82,7 @@ std::string ColouredHtml(std::string_view cp437, int attribute = 7) {
   std::string run;
   auto flush = [&] {
     if (run.empty()) return;
-    out += "<span class=\"f" + std::to_string(attribute & 15) + " b" + std::to_string((attribute >> 4) & 7) + "\">" +
-           Html(run) + "</span>";
+    out += "<span class=\"" + AttributeClass(attribute & 0x7F) + "\">" + Html(run) + "</span>";
     run.clear();
   };
   for (std::size_t i = 0; i < cp437.size(); ++i) {
@@ -100,13 +115,6 @@ std::string ColouredHtml(std::string_view cp437, int attribute = 7) {
 const char* kStyle = R"css(
 body{background:#1c1c1c;color:#ddd;font-family:monospace;margin:1em}
 a{color:#8cf}h1,h2,h3{font-weight:normal}
-.f0{color:#000}.f1{color:#0000aa}.f2{color:#00aa00}.f3{color:#00aaaa}.f4{color:#aa0000}.f5{color:#aa00aa}
-.f6{color:#aa5500}.f7{color:#aaaaaa}.f8{color:#555555}.f9{color:#5555ff}.f10{color:#55ff55}.f11{color:#55ffff}
-.f12{color:#ff5555}.f13{color:#ff55ff}.f14{color:#ffff55}.f15{color:#ffffff}
-.b0{background:#000}.b1{background:#0000aa}.b2{background:#00aa00}.b3{background:#00aaaa}.b4{background:#aa0000}
-.b5{background:#aa00aa}.b6{background:#aa5500}.b7{background:#aaaaaa}.b8{background:#555555}.b9{background:#5555ff}
-.b10{background:#55ff55}.b11{background:#55ffff}.b12{background:#ff5555}.b13{background:#ff55ff}.b14{background:#ffff55}
-.b15{background:#ffffff}
 .name{background:#000;padding:0 .3em}
 #grid{position:relative;display:grid;gap:4px;margin:1em 0}
 #grid .tile{display:block;border:1px solid #444;text-decoration:none;font-size:11px;color:#ccc}
@@ -124,7 +132,8 @@ section.screen,section.script{border-top:1px solid #444;padding-top:.5em;margin-
 section.unplaced{opacity:.45;filter:grayscale(100%)}
 table.head td{padding:0 1em 0 0;vertical-align:top}
 .listing div{white-space:pre}
-.listing .n{color:#777;display:inline-block;width:4em;text-align:right;margin-right:1em}
+.listing{counter-reset:line}
+.listing div::before{counter-increment:line;content:counter(line);color:#777;display:inline-block;width:4em;text-align:right;margin-right:1em}
 .listing .error{background:#400}.listing .warning{background:#330}.listing .note{background:#023}
 table.findings td{padding:0 .6em;vertical-align:top}
 .sev-error{color:#f66}.sev-warning{color:#fd6}.sev-note{color:#8cf}
@@ -202,7 +211,7 @@ class PageBuilder {
 
   std::string Build() {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
-                       Escape(Cp437ToUtf8(PlainText(world_.name))) + " - KELN world</title>\n<style>" + kStyle +
+                       Escape(Cp437ToUtf8(PlainText(world_.name))) + " - KELN world</title>\n<style>" + kStyle + AttributeRules() +
                        "</style></head>\n<body>\n";
     page += Header();
     page += Grid();
@@ -381,7 +390,7 @@ class PageBuilder {
 
   static std::string CellClass(const KelnScreenRecord& s, int x, int y) {
     unsigned char a = s.Attribute(x, y);
-    std::string cls = "f" + std::to_string(a & 15) + " b" + std::to_string(a >> 4);
+    std::string cls = AttributeClass(a);
     if (s.Flag(x, y) == 0) cls += " blk";
     return cls;
   }
@@ -429,7 +438,8 @@ class PageBuilder {
         for (const Finding* x : f->second) title += (title.empty() ? "" : "\n") + std::string(x->kind) + ": " + x->message;
         title = " title=\"" + Html(title) + "\"";
       }
-      h += "<div id=\"" + LineId(base, n) + "\"" + cls + title + "><span class=\"n\">" + std::to_string(n) + "</span>";
+      // Numbered by the style sheet; only lines that findings link to carry an id.
+      h += f != line_findings_.end() ? "<div id=\"" + LineId(base, n) + "\"" + cls + title + ">" : std::string("<div>");
       std::string text = Html(line);
       if (!line.empty() && line.front() == '#') {
         std::string label = UpperAscii(line.substr(1, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1));

@@ -36,6 +36,8 @@ void ReplaceEntry(std::string_view from, std::string_view to) {
 
 void RemoveFileQuietly(std::string_view path) { ::unlink(std::string(path).c_str()); }
 
+void RemoveDirectoryQuietly(std::string_view path) { ::rmdir(std::string(path).c_str()); }
+
 bool StdoutTakesScreenControl() {
   if (isatty(1) != 1) return false;
   const char* term = std::getenv("TERM");
