@@ -2,6 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "program.h"
 
 int main(int argc, char** argv) { return RunBrax2keln(std::vector<std::string>(argv + 1, argv + argc)); }

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "program.h"
 
 #include <memory>
 
