@@ -77,7 +77,7 @@ void BM_TranslateStatement(benchmark::State& state) {
   for (auto _ : state) {
     for (const char* l : lines) {
       s.IfDepth = 0;
-      s.LineOpen = 0;
+      s.LineOpen = ScriptState::kNoLineOpen;
       Text line(l);
       TranslateStatement(s, line);
       ++n;

@@ -135,7 +135,12 @@ class Checker {
   }
 
   // "*3BRAX2#ADDLOG" and the like are routines of KELN's own library.
-  static bool IsLibrary(const std::string& script) { return script == "BRAX2"; }
+  static bool IsLibrary(const std::string& script) {
+    for (const char* routine : {"BRAX2", "CHOICE", "BUYMGR", "SFIGHT", "SELLMGR"}) {
+      if (script == routine) return true;
+    }
+    return false;
+  }
 
   const KscScript* ScriptNamed(const std::string& upper_name) const {
     auto it = scripts_.find(upper_name + ".KSC");
@@ -405,10 +410,13 @@ class Checker {
                 "the screen's script " + s.script.str() + ": " + k->name + " defines no label " + label);
     }
     if (const Brax2Map* m = MapOf(s)) {
+      // The reference as worldhop shapes it (the label cut as its script
+      // defines it), before the cut at 17 characters.
       Text file = m->script_file;
-      std::size_t p = PosOf(".REF", UpCaseText(file));
-      if (p != 0) file.Truncate(p - 1);
-      Text full = UpCaseText(file + "#" + m->script_label);
+      if (std::size_t p = PosOf(".REF", UpCaseText(file)); p != 0) file.Truncate(p - 1);
+      Text chain = "KSX *3" + SubText(file, 1, 8) + "#";
+      Text label = SubText(FitLabel(chain, m->script_label), static_cast<long>(chain.size()) + 1);
+      Text full = UpCaseText(file + "#" + label);
       if (full.size() > 17) {
         AddScreen(s, 0, 0, "SCREEN-CUT", Severity::Warning,
                   "the script reference " + full.str() + " was cut to 17 characters: " + s.script.str());

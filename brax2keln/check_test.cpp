@@ -133,9 +133,9 @@ TEST(Check, EachKindOfFindingWithItsWholeLine) {
       {"HOT-CUT", [](Fixture& f) { f.maps[0].Spot(2, {0, 5, 5, 0, 0, "a1234567890", "HALL.REF"}); },
        {"KMAP.DAT screen 4881 (Hall) 5,5: warning: HOT-CUT: hot spot KSX *3HALL#1234567890 was cut to 20 "
         "characters, so it runs KSX *3HALL#123456789"}},
-      {"SCREEN-CUT", [](Fixture& f) { f.maps[1].Script("HALL.REF", "startingpoint"); },
-       {"KMAP.DAT screen 4882 (Yard): warning: SCREEN-CUT: the script reference HALL#STARTINGPOINT was cut to 17 "
-        "characters: HALL#STARTINGPOIN"}},
+      {"SCREEN-CUT", [](Fixture& f) { f.maps[1].Script("HALLOFGLORY1", "start"); },
+       {"KMAP.DAT screen 4882 (Yard): warning: SCREEN-CUT: the script reference HALLOFGLORY1#START was cut to 17 "
+        "characters: HALLOFGLORY1#STAR"}},
       {"MENU-LONG",
        [](Fixture& f) {
          std::vector<std::string> lines = {"@#start", "@choice"};

@@ -53,6 +53,67 @@ fail() {
   exit 1
 }
 
+# Every reference of the converted world must meet its definition: GOTO and
+# GOSUB labels in their own KSC script, KSX and CALL targets in the script
+# they name, and the script references of screens and hot spots in KMAP.DAT.
+check_references() {
+  local brax2=$1 kmap=$2
+  local bytes
+  bytes=$(mktemp)
+  od -An -v -tu1 "$kmap" | tr -s ' ' '\n' | grep -v '^$' >"$bytes"
+  local rc=0
+  LC_ALL=C awk -v engine="BRAX2 CHOICE BUYMGR SFIGHT SELLMGR" -v bytes="$bytes" '
+      function up(s) { return toupper(s) }
+      function ref(where, script, label) {
+        refs[++n] = where; rs[n] = up(script); rl[n] = up(label)
+      }
+      FILENAME == bytes { b[nb++] = $1; next }
+      FNR == 1 { me = FILENAME; sub(/.*\//, "", me); sub(/\.KSC$/, "", me); me = up(me); have[me] = 1 }
+      {
+        sub(/\r$/, "")
+        if (match($0, /^#[^ ]+/)) def[me "#" up(substr($0, 2, RLENGTH - 1))] = 1
+        if (index($0, "replace with") || $0 ~ /^ *;/) next
+        line = $0
+        gsub(/"[^"]*"/, "", line)
+        sub(/ ;.*/, "", line)
+        while (match(line, /(GOTO|GOSUB) [^ "]+/)) {
+          s = substr(line, RSTART, RLENGTH); sub(/^[A-Z]+ /, "", s); ref(FILENAME ":" FNR, me, s)
+          line = substr(line, RSTART + RLENGTH)
+        }
+        line = $0
+        while (match(line, /(KSX|CALL) "?\*3[^#" ]+#[^" ]+/)) {
+          s = substr(line, RSTART, RLENGTH); sub(/^[A-Z]+ "?\*3/, "", s)
+          split(s, part, "#"); ref(FILENAME ":" FNR, part[1], part[2])
+          line = substr(line, RSTART + RLENGTH)
+        }
+        next
+      }
+      function text(at,   len, s, i) { len = b[at]; s = ""; for (i = 1; i <= len; i++) s = s sprintf("%c", b[at + i]); return s }
+      END {
+        for (p = 0; p + 8043 <= nb; ) {
+          ++screen; r = text(p + 21)
+          if (r != "#") { split(r, q, "#"); ref("screen " screen, q[1], q[2]) }
+          count = b[p + 41] + 256 * b[p + 42]; h = p + 8043
+          for (j = 1; j <= count; j++) {
+            st = text(h + 2)
+            if (st ~ /^KSX \*3/) { s = substr(st, 7); split(s, q, "#"); ref("screen " screen " hot spot " j, q[1], q[2]) }
+            h += 23
+          }
+          p = h
+        }
+        split(engine, e, " "); for (k in e) skip[e[k]] = 1
+        for (i = 1; i <= n; i++) {
+          if (rs[i] in skip) continue
+          if (!(rs[i] in have)) { print refs[i] ": no script " rs[i]; bad++ }
+          else if (!((rs[i] "#" rl[i]) in def)) { print refs[i] ": no label " rl[i] " in " rs[i]; bad++ }
+        }
+        print n " references, " bad + 0 " unmatched"
+        exit bad > 0
+      }' "$brax2"/*.KSC "$bytes" || rc=$?
+  rm -f "$bytes"
+  return $rc
+}
+
 rm -rf "$out/brax2"
 mkdir -p "$out/brax2" "$out/keln"
 say "==> Building the sample world of Hollowmere from examples/brax2"
@@ -83,6 +144,7 @@ if [[ $check == yes ]]; then
   # 8 screens with 25 hot spots between them; one index entry per screen.
   [[ $(stat -c %s "$out/keln/KMAP.DAT") -eq $((8 * 8043 + 25 * 23)) ]] || fail "KMAP.DAT size"
   [[ $(stat -c %s "$out/keln/KWORLD.DAT") -eq $((3226 + 8 * 7)) ]] || fail "KWORLD.DAT size"
+  check_references "$out/brax2" "$out/keln/KMAP.DAT" >"$log" || fail "references"
 fi
 
 say "" "==> itemdump: ITEMS.DAT becomes the text list B2ITEMS.TXT"

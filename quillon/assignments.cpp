@@ -14,19 +14,13 @@ namespace {
 bool HasItemPrefix(const Text& w) { return PosOf("`i", w) != 0; }
 
 // The words before the operator in the statement text: the target variable,
-// and "@do" unless the line began with the variable itself. The words of the
-// statement are those of LowerLine, which may carry an "@do " the text lacks,
-// moved one up by the word shift.
+// and "@do" unless the line began with the variable itself or the word shift
+// put it there. -1 when an earlier command rewrote the text.
 long WordsBeforeOperator(const Statement& st) {
-  Text first = WordAt(st.LowerLine, " ", 2);
-  if (first.First() == '@') DeleteText(first, 1, 1);
-  const bool shifted = IsAssignmentOperator(first);
-  long words = shifted ? 1 : 2;
   Text lower_text = st.text;
   LowerCaseText(lower_text);
-  if (st.LowerLine == lower_text) return words;
-  if (st.LowerLine == "@do " + lower_text) return words - 1;
-  return -1;  // the text was rewritten by an earlier command
+  if (lower_text != (st.ImpliedDo ? SubText(st.LowerLine, 5) : st.LowerLine)) return -1;
+  return 2 - (st.ImpliedDo ? 1 : 0) - (st.Shifted ? 1 : 0);
 }
 
 // The value of a string assignment: the rest of the statement text, as
@@ -53,57 +47,57 @@ bool IsAssignmentOperator(const Text& word) {
 void ShiftWords(Statement& st) {
   for (int n = Statement::kWords - 1; n >= 1; --n) st.W[n + 1] = st.W[n];
   st.W[1] = "do";
+  st.Shifted = true;
 }
 
 bool TranslateAssignment(ScriptState& s, Statement& st) {
-  Text* W = st.W;
-  if (W[3] == "=") W[3] = "is";
+  if (st.W[3] == "=") st.W[3] = "is";
 
-  if (W[4] == "getname" || W[4] == "deleted") {
-    WriteStatement(s, "ALTREADPLAYER *3PLAYER.DAT, " + TranslateVariables(W[5]));
-    WriteStatement(s, "LD " + TranslateVariables(W[2]) + (W[4] == "getname" ? ", $t2" : ", #t6"));
+  if (st.W[4] == "getname" || st.W[4] == "deleted") {
+    WriteStatement(s, "ALTREADPLAYER *3PLAYER.DAT, " + TranslateVariables(st.W[5]));
+    WriteStatement(s, "LD " + TranslateVariables(st.W[2]) + (st.W[4] == "getname" ? ", $t2" : ", #t6"));
     WriteStatement(s, "UNLOADSTRINGS : UNLOADBYTES : UNLOADWORDS : UNLOADLONGS ; unload ALTREADPLAYER");
     return true;
   }
 
-  if (W[4] == "length") {
-    WriteStatement(s, "STRLEN " + TranslateVariables(W[5]));
-    W[4] = "~5";
+  if (st.W[4] == "length") {
+    WriteStatement(s, "STRLEN " + TranslateVariables(st.W[5]));
+    st.W[4] = "~5";
   }
-  W[2] = TranslateVariables(W[2]);
-  if (W[2] == "^1") W[4] = TranslateMapNumber(W[4]);
-  if (W[2] == "\\105" && W[3] == "is" && W[4] == "0") W[4] = "65535";
-  const bool string_target = W[2].First() == '$';
-  if (string_target && W[3] == "+") W[3] = "add";
+  st.W[2] = TranslateVariables(st.W[2]);
+  if (st.W[2] == "^1") st.W[4] = TranslateMapNumber(st.W[4]);
+  if (st.W[2] == "\\105" && st.W[3] == "is" && st.W[4] == "0") st.W[4] = "65535";
+  const bool string_target = st.W[2].First() == '$';
+  if (string_target && st.W[3] == "+") st.W[3] = "add";
 
   // A string takes the whole rest of the line, whether its operator was
   // written as a word ("is", "add") or as a sign ("=", "+").
-  const Text value = string_target && (W[3] == "is" || W[3] == "add") ? StringValue(st) : W[4];
-  const Text& op = W[3];
+  const Text value = string_target && (st.W[3] == "is" || st.W[3] == "add") ? StringValue(st) : st.W[4];
+  const Text& op = st.W[3];
 
-  if (op == "+" && HasItemPrefix(W[2])) {
-    st.text = "GIVEITEM " + DropLeadingZero(SubText(W[2], 3));
-  } else if (op == "+" && TextToInt(W[4]) == 1) {
-    st.text = "INC " + W[2];
+  if (op == "+" && HasItemPrefix(st.W[2])) {
+    st.text = "GIVEITEM " + DropLeadingZero(SubText(st.W[2], 3));
+  } else if (op == "+" && TextToInt(st.W[4]) == 1) {
+    st.text = "INC " + st.W[2];
   } else if (op == "+") {
-    st.text = "LD " + W[2] + ", " + W[2] + " + " + TranslateVariables(W[4]);
-  } else if (op == "-" && HasItemPrefix(W[2])) {
-    st.text = "DROPITEM " + DropLeadingZero(SubText(W[2], 3));
-  } else if (op == "-" && TextToInt(W[4]) == 1) {
-    st.text = "DEC " + W[2];
+    st.text = "LD " + st.W[2] + ", " + st.W[2] + " + " + TranslateVariables(st.W[4]);
+  } else if (op == "-" && HasItemPrefix(st.W[2])) {
+    st.text = "DROPITEM " + DropLeadingZero(SubText(st.W[2], 3));
+  } else if (op == "-" && TextToInt(st.W[4]) == 1) {
+    st.text = "DEC " + st.W[2];
   } else if (op == "-") {
-    st.text = "LD " + W[2] + ", " + W[2] + " - " + TranslateVariables(W[4]);
-  } else if (HasItemPrefix(W[2]) && op == "is") {
+    st.text = "LD " + st.W[2] + ", " + st.W[2] + " - " + TranslateVariables(st.W[4]);
+  } else if (HasItemPrefix(st.W[2]) && op == "is") {
     // The item number keeps a leading zero in this form.
-    st.text = (W[4] == "0" ? "DROPITEM " : "GIVEITEM ") + SubText(W[2], 3);
-  } else if (W[2] == "dead") {
+    st.text = (st.W[4] == "0" ? "DROPITEM " : "GIVEITEM ") + SubText(st.W[2], 3);
+  } else if (st.W[2] == "dead") {
     // BRAX2's dead flag is KSC's bit 7 of ~6, inverted.
-    W[4] = W[4] == "0" ? "1" : "0";
-    st.text = "SB ~6, 7, " + W[4];
+    st.W[4] = st.W[4] == "0" ? "1" : "0";
+    st.text = "SB ~6, 7, " + st.W[4];
   } else if (op == "add") {
-    st.text = "STRCAT " + W[2] + ", \"" + TranslateVariables(QuoteText(value)) + "\"";
+    st.text = "STRCAT " + st.W[2] + ", \"" + TranslateVariables(QuoteText(value)) + "\"";
   } else {
-    Text load = "LD " + W[2] + ", ";
+    Text load = "LD " + st.W[2] + ", ";
     if (op == "is") {
       if (string_target) {
         load += "\"" + QuoteText(TranslateVariables(value)) + "\"";
@@ -111,13 +105,13 @@ bool TranslateAssignment(ScriptState& s, Statement& st) {
         load += QuoteText(TranslateVariables(value));
       }
     } else if (op == "*" || op == "/") {
-      load += W[2] + " " + op + " " + TranslateVariables(W[4]);
+      load += st.W[2] + " " + op + " " + TranslateVariables(st.W[4]);
     } else if (op == "random") {
-      load += "?" + W[4] + " + " + W[5];
+      load += "?" + st.W[4] + " + " + st.W[5];
       // Remembered for computed jump targets: W4 values from W5 upwards.
-      const std::int32_t low = TextToInt(W[5]);
-      const std::uint32_t high = static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(TextToInt(W[4])) - 1u;
-      s.JumpVariable = W[2];
+      const std::int32_t low = TextToInt(st.W[5]);
+      const std::uint32_t high = static_cast<std::uint32_t>(low) + static_cast<std::uint32_t>(TextToInt(st.W[4])) - 1u;
+      s.JumpVariable = st.W[2];
       s.JumpRangeLow = low;
       s.JumpRangeHigh = static_cast<std::int32_t>(high);
     }

@@ -103,14 +103,15 @@ TEST(Assignments, PlayerLookupsEndTheStatement) {
       {{"@do local is getname 3"}, {" ALTREADPLAYER *3PLAYER.DAT, 3", " LD *5, $t2", unload}},
       {{"@do local = deleted playernum"}, {" ALTREADPLAYER *3PLAYER.DAT, ~10", " LD *5, #t6", unload}},
   });
-  // A pending one-line IF stays open: the closing step does not run.
+  // Governed by a one-line IF, the three lines become the IF's block even
+  // though the closing step does not run.
   MemoryScript m("");
   m.s.IfDepth = 1;
-  m.s.LineOpen = 2;
+  m.s.LineOpen = ScriptState::kFragmentOpen;
   m.Translate("@do local is getname 3");
-  EXPECT_EQ(m.s.LineOpen, 2);
-  EXPECT_EQ(m.s.IfDepth, 1);
-  EXPECT_EQ(m.out(), Lines({"   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload}));
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
+  EXPECT_EQ(m.s.IfDepth, 0);
+  EXPECT_EQ(m.out(), Lines({"", "   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload, " ENDIF"}));
 }
 
 TEST(Assignments, OneLineIfGovernsTheAssignment) {

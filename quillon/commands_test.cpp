@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "jump.h"
+
 #include "constructs.h"
 #include "construct_test_util.h"
 
@@ -43,13 +45,13 @@ TEST(Commands, JumpsAndCalls) {
   ExpectScripts({{{"@run start in town.ref"}, {" CALL \"*3town#start\""}}}, "ITEMS.REF");
 }
 
-TEST(Commands, NamesAnotherScript) {
+TEST(Commands, IsConvertedScript) {
   MemoryScript m("", "scripts/TOWN.REF");
-  EXPECT_FALSE(NamesAnotherScript(m.s, "town"));
-  EXPECT_FALSE(NamesAnotherScript(m.s, "TOWN"));
-  EXPECT_TRUE(NamesAnotherScript(m.s, "town.scr"));
-  EXPECT_TRUE(NamesAnotherScript(m.s, "castle"));
-  EXPECT_TRUE(NamesAnotherScript(m.s, ""));
+  EXPECT_TRUE(IsConvertedScript(m.s, "town"));
+  EXPECT_TRUE(IsConvertedScript(m.s, "TOWN"));
+  EXPECT_FALSE(IsConvertedScript(m.s, "town.scr"));
+  EXPECT_FALSE(IsConvertedScript(m.s, "castle"));
+  EXPECT_FALSE(IsConvertedScript(m.s, ""));
 }
 
 TEST(Commands, DataAndFileCommands) {

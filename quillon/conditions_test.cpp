@@ -61,9 +61,59 @@ TEST(Conditions, OneLineIfs) {
       {{"@if money less 10 then goto broke"}, {" IF (\\100 < 10) GOTO broke : ENDIF"}},
       {{"@if a is 1"}, {" IF (a = 1) 1 : ENDIF"}},
       {{"@if n is length name", "sound"}, {" STRLEN name", " IF (n = ~5) name : ENDIF", " sound"}},
-      // The jump form of "then goto x" writes its own line behind the IF;
-      // the next statement that reaches the end closes it.
-      {{"@if a is not 1 then goto x", "sound"}, {" IF (a ! 1)    GOTO x", "sound : ENDIF"}},
+      // The jump form of "then goto x" writes its own line; that line
+      // completes the IF.
+      {{"@if a is not 1 then goto x", "sound"}, {" IF (a ! 1) GOTO x : ENDIF", " sound"}},
+  });
+}
+
+// A one-line IF governs exactly the statement on its line, whether the
+// closing step writes it or the construct writes its own lines.
+TEST(Conditions, OneLineIfGovernsExactlyItsStatement) {
+  ExpectScripts({
+      // One line written by the construct itself completes the IF.
+      {{"@if money > 5 then @do goto shop", "@do write", "Hello"},
+       {" IF (\\100 > 5) GOTO shop : ENDIF", " WT \"Hello\""}},
+      {{"@if a is 1 then @do goto gate in castle.ref", "sound"},
+       {" IF (a = 1) KSX \"*3castle#gate\" : ENDIF", " sound"}},
+      {{"@if a is 1 then @do talk hi there", "sound"}, {" IF (a = 1) NMALL \"hi\" : ENDIF", " sound"}},
+      {{"@if a is 1 then @do addlog", "Bob won", "sound"},
+       {" IF (a = 1) LD *5, \"Bob won\" : CALL \"*3BRAX2#ADDLOG\" : ENDIF", " sound"}},
+      {{"@if a is 1 then @do write", "Hi`\\", "sound"}, {" IF (a = 1) WL \"Hi\" : ENDIF", " sound"}},
+      // Several lines become a block around exactly those lines.
+      {{"@if a is 1 then @show", "Hi", "there", "@do write", "Bye"},
+       {" IF (a = 1) ", "   TEXT", "Hi", "there", "   ENDTEXT", " ENDIF", " WT \"Bye\""}},
+      {{"@if a is 1 then @show scroll", "Hi", "@closescript"},
+       {" IF (a = 1) ", "   TEXT", "Hi", "   ENDTEXT", "   KEY", " ENDIF", " HALT"}},
+      {{"@if a is 1 then @choice", "Yes", "No", "@closescript"},
+       {" IF (a = 1) ", "   NEWSTRINGS 20", "   LD $t1, \"Yes\"", "   LD $t2, \"No\"", "   CALL \"*3CHOICE 2 \\101\"",
+        "   UNLOADSTRINGS", "   LD \\101, ~5", " ENDIF", " HALT"}},
+      {{"@if a is 1 then @writefile log.txt", "one", "@do write", "Bye"},
+       {" IF (a = 1) ", "   OPENW \"*3log.txt\"", "   WLF \"one\"", "   CLOSEW", " ENDIF", " WT \"Bye\""}},
+      {{"@if a is 1 then @do write", "Hi`\\there", "sound"},
+       {" IF (a = 1) ", "   TEXT", "Hi", "there", "   ENDTEXT", " ENDIF", " sound"}},
+      {{"@if a is 1 then @dataload f.dat 2 money", "sound"},
+       {" IF (a = 1) ", "   IDF_GET f.dat, 2", "   LD \\100, ~5", " ENDIF", " sound"}},
+      {{"@do `p20 random 2 1", "@if a is 1 then @do goto room`p20", "sound"},
+       {" LD \\20, ?2 + 1", " IF (a = 1) ", "   IF (\\20 = 1) GOTO room1 : ENDIF",
+        "   IF (\\20 = 2) GOTO room2 : ENDIF", " ENDIF", " sound"}},
+      {{"@if a is 1 then @do goto room`p20", "sound"},
+       {" IF (a = 1) ", "   GOTO room`p20 ; replace with IF (\\20 = 1) GOTO room1 : ENDIF",
+        "                 ;              IF (\\20 = 2) GOTO room2 : ENDIF etc.", " ENDIF", " sound"}},
+      // Nothing written: the IF waits for the next statement, as before.
+      {{"@if a is 1 then @do moveback", "sound"}, {" IF (a = 1) sound : ENDIF"}},
+      {{"@do `p20 random 0 5", "@if a is 1 then @do goto r`p20", "sound"},
+       {" LD \\20, ?0 + 5", " IF (a = 1) sound : ENDIF"}},
+      // Inside a block IF, one level deeper.
+      {{"@if b is 2 then do", "@if a is 1 then @do goto x", "@show", "Hi", "@end"},
+       {" IF (b = 2) ", "   IF (a = 1) GOTO x : ENDIF", "   TEXT", "Hi", "   ENDTEXT", " ENDIF"}},
+      {{"@if b is 2 then do", "@if a is 1 then @show", "Hi", "@end"},
+       {" IF (b = 2) ", "   IF (a = 1) ", "     TEXT", "Hi", "     ENDTEXT", "   ENDIF", " ENDIF"}},
+      // Before a label and at the end of the script.
+      {{"@if a is 1 then @do goto x", "@#next"}, {" IF (a = 1) GOTO x : ENDIF", "#NEXT"}},
+      {{"@if a is 1 then @show", "Hi", "@#next"}, {" IF (a = 1) ", "   TEXT", "Hi", "   ENDTEXT", " ENDIF", "#NEXT"}},
+      {{"@if a is 1 then @do goto x"}, {" IF (a = 1) GOTO x : ENDIF"}},
+      {{"@if a is 1 then @show", "Hi"}, {" IF (a = 1) ", "   TEXT", "Hi", "   ENDTEXT", " ENDIF"}},
   });
 }
 
@@ -85,7 +135,7 @@ TEST(Conditions, IfWithMissingWords) {
     MemoryScript m("");
     EXPECT_EQ(m.Translate(c.line), c.written);
     EXPECT_EQ(m.s.LookaheadLine, c.next);
-    EXPECT_EQ(m.s.LineOpen, 2);
+    EXPECT_EQ(m.s.LineOpen, ScriptState::kFragmentOpen);
     EXPECT_EQ(m.s.IfDepth, 1);
   }
   // A whole script of them ends.
@@ -100,12 +150,12 @@ TEST(Conditions, FiftyWordsAtMost) {
   std::string block = line + " then";  // word 51: beyond the scan
   MemoryScript m("");
   m.Translate(block);
-  EXPECT_EQ(m.s.LineOpen, 2);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kFragmentOpen);
   std::string line50 = line;
   line50.resize(line50.size() - 2);
   MemoryScript n("");
   n.Translate(line50 + " then");  // word 50
-  EXPECT_EQ(n.s.LineOpen, 0);
+  EXPECT_EQ(n.s.LineOpen, ScriptState::kNoLineOpen);
 }
 
 TEST(Conditions, BlockEnd) {

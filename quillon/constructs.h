@@ -28,9 +28,7 @@ void TranslateScreenCommands(ScriptState& s, Statement& st);      // clearblock,
 void TranslateJumpCommands(ScriptState& s, Statement& st);        // routine, run, goto
 void TranslateCommandTable(ScriptState& s, Statement& st);        // convert_file_to_ascii .. delete
 void TranslateCursorCommands(ScriptState& s, Statement& st);      // "@do moveback", "@do move"
-void TranslateMoreCommands(ScriptState& s, Statement& st);        // update .. bitset
-// True when the jump target file `file` is not the script being converted.
-bool NamesAnotherScript(const ScriptState& s, const Text& file);
+void TranslateCommandTableAfterCursor(ScriptState& s, Statement& st);  // update .. bitset
 
 // Assignments.
 bool IsAssignmentOperator(const Text& word);  // "+-/*=" first, or is/add/random

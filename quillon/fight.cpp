@@ -33,7 +33,9 @@ void WriteOutcome(ScriptState& s, Text target, const char* code) {
   Text script = hash == 0 ? Text() : SubText(target, 1, static_cast<long>(hash) - 1);
   if (script == "NONE") return;
   Text jump;
-  if (script + ".REF" == FileNameOf(s.ScriptInName)) {
+  // An outcome lies in the script being converted only when it names that
+  // script exactly as its file is named; "town" inside TOWN.REF is a chain.
+  if (script == ScriptName(s)) {
     jump = BuildJump(s, "GOTO ", SubText(target, static_cast<long>(hash) + 1));
   } else {
     jump = BuildJump(s, "KSX \"*3", target + "\"");

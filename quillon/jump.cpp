@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "labels.h"
 #include "text_ops.h"
+#include "variables.h"
 #include "writer.h"
 
 namespace {
@@ -11,13 +13,6 @@ constexpr std::size_t kMaxLabel = 8;
 // A computed target whose range holds more values than this is written as
 // the hint comment, not as a chain of IF lines nobody would want.
 constexpr std::int64_t kMaxChainValues = 256;
-
-// Name of the script being converted, without ".REF" ("TOWN.REF" -> "TOWN").
-Text ScriptBaseName(const ScriptState& s) {
-  Text name = FileNameOf(s.ScriptInName);
-  ReplaceAll(name, ".REF", "");
-  return name;
-}
 
 Text WithoutQuotes(Text t) { return ReplaceAll(t, "\"", ""); }
 
@@ -32,7 +27,7 @@ std::size_t LabelLimit(const ScriptState& s, const Text& head, const Text& label
   } else if (BeginsWith(head, "KSX")) {
     if (bare_statement > 20) limit = 20 - static_cast<long>(bare_head);
   } else {
-    limit = 13 - static_cast<long>(ScriptBaseName(s).size());
+    limit = 13 - static_cast<long>(ScriptName(s).size());
   }
   // A target script name too long for any file name leaves no room at all;
   // the label then keeps the most any label keeps.
@@ -40,44 +35,44 @@ std::size_t LabelLimit(const ScriptState& s, const Text& head, const Text& label
   return static_cast<std::size_t>(limit);
 }
 
-// Removes characters from the end of name so that name and a number part
-// of number_length characters fit in limit (all of name if need be).
-void CutName(Text& name, std::size_t number_length, std::size_t limit) {
-  std::size_t total = name.size() + number_length;
-  if (total <= limit) return;
-  std::size_t excess = total - limit;
-  name.Truncate(excess >= name.size() ? 0 : name.size() - excess);
-}
-
-bool IsDigitOrBacktick(char c) { return (c >= '0' && c <= '9') || c == '`'; }
-
-void WriteComputedHint(ScriptState& s, const Text& label, const Text& name, const Text& number) {
-  WriteStatement(s, "GOTO " + label + " ; replace with IF (" + number + " = 1) GOTO " + name + "1 : ENDIF");
-  WriteStatement(s, RepeatChar(' ', 5 + label.size()) + " ;              IF (" + number + " = 2) GOTO " +
+// The two comment lines that tell the designer how to write a computed
+// target: the variable in its KSC form, the labels cut as their definitions.
+void WriteComputedHint(ScriptState& s, const Text& label, Text name, const Text& variable, std::size_t limit) {
+  CutName(name, 1, limit);
+  WriteStatement(s, "GOTO " + label + " ; replace with IF (" + variable + " = 1) GOTO " + name + "1 : ENDIF");
+  WriteStatement(s, RepeatChar(' ', 5 + label.size()) + " ;              IF (" + variable + " = 2) GOTO " +
                         name + "2 : ENDIF etc.");
 }
 
 }  // namespace
 
+Text ScriptName(const ScriptState& s) {
+  Text name = FileNameOf(s.ScriptInName);
+  ReplaceAll(name, ".REF", "");
+  return name;
+}
+
+bool IsConvertedScript(const ScriptState& s, const Text& name) {
+  return UpCaseText(name) == UpCaseText(ScriptName(s));
+}
+
 void ShapeLabel(ScriptState& s, Text& head, Text& label, Text& tail) {
   std::size_t limit = LabelLimit(s, head, label, tail);
 
-  std::size_t split = 0;
-  while (split < label.size() && !IsDigitOrBacktick(label[split])) ++split;
-  Text name = SubText(label, 1, static_cast<long>(split));
-  Text number = SubText(label, static_cast<long>(split) + 1);
-
+  auto [name, number] = SplitLabel(label);
   if (number.First() != '`') {
     CutName(name, number.size(), limit);
     label = name + number;
     return;
   }
 
-  // A computed target: the label holds a variable code.
+  // A computed target: the label holds a variable code. The remembered
+  // range serves only a target that names the variable it belongs to.
+  const Text variable = TranslateVariables(number);
   std::int64_t low = s.JumpRangeLow;
   std::int64_t high = s.JumpRangeHigh;
-  if (high == 0 || high - low + 1 > kMaxChainValues) {
-    WriteComputedHint(s, label, name, number);
+  if (high == 0 || variable != s.JumpVariable || high - low + 1 > kMaxChainValues) {
+    WriteComputedHint(s, label, name, variable, limit);
   } else {
     for (std::int64_t v = low; v <= high; ++v) {
       Text n = IntToText(v);
@@ -92,7 +87,7 @@ void ShapeLabel(ScriptState& s, Text& head, Text& label, Text& tail) {
 
 Text BuildJump(ScriptState& s, const Text& prefix, const Text& target) {
   Text head = prefix;
-  if (prefix == "KSX \"*3" && ScriptBaseName(s) == "ITEMS") head = "CALL \"*3";
+  if (prefix == "KSX \"*3" && ScriptName(s) == "ITEMS") head = "CALL \"*3";
 
   std::size_t hash = PosOf("#", target);
   Text rest = target;

@@ -5,6 +5,12 @@
 #include "script_state.h"
 #include "text.h"
 
+// The name of the script being converted: its file name without ".REF"
+// ("TOWN.REF" gives "TOWN").
+Text ScriptName(const ScriptState& s);
+// True when name (any letter case) is the script being converted.
+bool IsConvertedScript(const ScriptState& s, const Text& name);
+
 // The KSC statement for prefix and BRAX2 target, or "" when a computed
 // target has been written out as lines already.
 Text BuildJump(ScriptState& s, const Text& prefix, const Text& target);

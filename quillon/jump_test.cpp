@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "construct_test_util.h"
 #include "memory_script.h"
 #include "test_support.h"
 
@@ -54,8 +55,8 @@ TEST(BuildJump, ComputedTargetWithoutRangeWritesHint) {
   MemoryScript m("");
   m.s.JumpVariable = "\\20";
   EXPECT_EQ(BuildJump(m.s, "GOTO ", "room`p20"), "");
-  EXPECT_EQ(m.out(), Lines({" GOTO room`p20 ; replace with IF (`p20 = 1) GOTO room1 : ENDIF",
-                            "               ;              IF (`p20 = 2) GOTO room2 : ENDIF etc."}));
+  EXPECT_EQ(m.out(), Lines({" GOTO room`p20 ; replace with IF (\\20 = 1) GOTO room1 : ENDIF",
+                            "               ;              IF (\\20 = 2) GOTO room2 : ENDIF etc."}));
 }
 
 TEST(BuildJump, ComputedTargetWithRangeWritesChain) {
@@ -96,6 +97,34 @@ TEST(BuildJump, HugeRangeGivesHintInsteadOfEndlessChain) {
   m.s.JumpRangeLow = -2147483647 - 1;
   m.s.JumpRangeHigh = 2147483647;
   EXPECT_EQ(BuildJump(m.s, "GOTO ", "room`p20"), "");
-  EXPECT_EQ(m.out(), Lines({" GOTO room`p20 ; replace with IF (`p20 = 1) GOTO room1 : ENDIF",
-                            "               ;              IF (`p20 = 2) GOTO room2 : ENDIF etc."}));
+  EXPECT_EQ(m.out(), Lines({" GOTO room`p20 ; replace with IF (\\20 = 1) GOTO room1 : ENDIF",
+                            "               ;              IF (\\20 = 2) GOTO room2 : ENDIF etc."}));
+}
+
+// A computed jump is chained over the last random range only when it names
+// that range's variable; otherwise, or with no range, the hint tells the
+// designer the KSC variable and the labels as their definitions are cut.
+TEST(BuildJump, ComputedJumpsOverTheirOwnVariable) {
+  const std::string hint_room21[] = {" GOTO room`p21 ; replace with IF (\\21 = 1) GOTO room1 : ENDIF",
+                                     "               ;              IF (\\21 = 2) GOTO room2 : ENDIF etc."};
+  ExpectScripts({
+      {{"@do `p20 random 2 1", "@do goto room`p20"},
+       {" LD \\20, ?2 + 1", " IF (\\20 = 1) GOTO room1 : ENDIF", " IF (\\20 = 2) GOTO room2 : ENDIF"}},
+      {{"@do `p20 random 3 1", "@do goto room`p21"}, {" LD \\20, ?3 + 1", hint_room21[0], hint_room21[1]}},
+      // The last random assignment decides, whatever came before it.
+      {{"@do `p21 random 2 1", "@do money random 2 1", "@goto room`p21"},
+       {" LD \\21, ?2 + 1", " LD \\100, ?2 + 1", hint_room21[0], hint_room21[1]}},
+      {{"@do `p06 random 2 1", "@do goto guardtalk`p06", "@#guardtalk1", "@#guardtalk2"},
+       {" LD \\6, ?2 + 1", " IF (\\6 = 1) GOTO guardta1 : ENDIF", " IF (\\6 = 2) GOTO guardta2 : ENDIF", "#GUARDTA1",
+        "#GUARDTA2"}},
+      {{"@do goto guardtalk`p06", "@#guardtalk1"},
+       {" GOTO guardtalk`p06 ; replace with IF (\\6 = 1) GOTO guardta1 : ENDIF",
+        "                    ;              IF (\\6 = 2) GOTO guardta2 : ENDIF etc.", "#GUARDTA1"}},
+  });
+  // A long script name leaves labels less room, in the hint as in the
+  // definitions.
+  ExpectScripts({{{"@goto cellar`p3", "@#cellar1"},
+                  {" GOTO cellar`p3 ; replace with IF (\\3 = 1) GOTO cell1 : ENDIF",
+                   "                ;              IF (\\3 = 2) GOTO cell2 : ENDIF etc.", "#CELL1"}}},
+                "LONGNAME.REF");
 }

@@ -18,22 +18,15 @@ bool IsConditionChar(char c) {
 void TranslateChoiceMenu(ScriptState& s, Statement& st) {
   int n = 0;
   WriteStatement(s, "NEWSTRINGS 20");
-  bool ended = false;
-  while (!ScriptAtEnd(s)) {
-    s.LookaheadLine = ReadScriptLine(s);
-    if (EndsBlock(s.LookaheadLine)) {
-      ended = true;
-      break;
-    }
+  s.LookaheadLine = ForEachBlockLine(s, [&](const Text& line) {
     ++n;
-    s.LookaheadLine = TranslateVariables(s.LookaheadLine);
-    if (IsConditionChar(s.LookaheadLine.First())) {
-      TranslateChoiceOption(s, n, s.LookaheadLine);
+    Text option = TranslateVariables(line);
+    if (IsConditionChar(option.First())) {
+      TranslateChoiceOption(s, n, option);
     } else {
-      WriteStatement(s, "LD $t" + IntToText(n) + ", \"" + QuoteText(s.LookaheadLine) + "\"");
+      WriteStatement(s, "LD $t" + IntToText(n) + ", \"" + QuoteText(option) + "\"");
     }
-  }
-  if (!ended) s.LookaheadLine.Clear();
+  });
   WriteStatement(s, "CALL \"*3CHOICE " + IntToText(n) + " \\101\"");
   WriteStatement(s, "UNLOADSTRINGS");
   WriteStatement(s, "LD \\101, ~5");
@@ -73,18 +66,11 @@ void TranslateChoiceOption(ScriptState& s, int n, Text& line) {
 void TranslateBuyList(ScriptState& s, Statement& st) {
   WriteStatement(s, "NEWWORDS 20");
   int n = 0;
-  bool ended = false;
-  while (!ScriptAtEnd(s)) {
-    s.LookaheadLine = ReadScriptLine(s);
-    TrimBlanks(s.LookaheadLine);
-    if (s.LookaheadLine.First() == '@') {
-      ended = true;
-      break;
-    }
+  Text next = ForEachBlockLine(s, [&](Text line) {
     ++n;
-    WriteStatement(s, "LD %t" + IntToText(n) + ", " + s.LookaheadLine);
-  }
-  if (!ended) s.LookaheadLine.Clear();
+    WriteStatement(s, "LD %t" + IntToText(n) + ", " + TrimBlanks(line));
+  });
+  s.LookaheadLine = TrimBlanks(next);
   WriteStatement(s, "CALL \"*3BUYMGR " + IntToText(n) + "\"");
   st.text = "UNLOADWORDS";
 }

@@ -28,14 +28,14 @@ void CloseOpenIfs(ScriptState& s) {
     WriteStatement(s, "ENDIF");
   }
   s.IfDepth = 0;
-  s.LineOpen = 0;
+  s.LineOpen = ScriptState::kNoLineOpen;
 }
 
 }  // namespace
 
 void RunScriptPass(ScriptState& s) {
   s.IfDepth = 0;
-  s.LineOpen = 0;
+  s.LineOpen = ScriptState::kNoLineOpen;
   s.JumpVariable.Clear();
   s.JumpRangeLow = 0;
   s.JumpRangeHigh = 0;

@@ -53,6 +53,6 @@ TEST(ScriptPass, JumpRangeIsClearedForEachScript) {
   m.s.JumpVariable = "\\20";
   m.s.JumpRangeLow = 1;
   m.s.JumpRangeHigh = 3;
-  EXPECT_EQ(m.Convert(), Lines({"#A", " GOTO room`p20 ; replace with IF (`p20 = 1) GOTO room1 : ENDIF",
-                                "               ;              IF (`p20 = 2) GOTO room2 : ENDIF etc."}));
+  EXPECT_EQ(m.Convert(), Lines({"#A", " GOTO room`p20 ; replace with IF (\\20 = 1) GOTO room1 : ENDIF",
+                                "               ;              IF (\\20 = 2) GOTO room2 : ENDIF etc."}));
 }

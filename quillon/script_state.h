@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "text.h"
 #include "text_file.h"
@@ -27,6 +29,24 @@ class ScriptObserver {
   virtual void Written(std::string_view text, bool line_end) = 0;
 };
 
+// What a statement writes while a one-line IF waits for it, held back until
+// the statement is done: each line as written and without its indentation.
+struct HeldOutput {
+  struct Line {
+    std::string indented;
+    std::string plain;
+    bool ended = false;
+  };
+  std::vector<Line> lines;
+
+  void Add(std::string_view indented, std::string_view plain, bool end) {
+    if (lines.empty() || lines.back().ended) lines.emplace_back();
+    lines.back().indented += indented;
+    lines.back().plain += plain;
+    lines.back().ended = end;
+  }
+};
+
 struct ScriptState {
   // Settings of the run, from the command line.
   bool NoIndent = false;   // "/N": IF structures are not indented
@@ -43,16 +63,21 @@ struct ScriptState {
 
   // IF bookkeeping of the output.
   std::uint16_t IfDepth = 0;
-  int LineOpen = 0;  // 0 none, 1 one-line IF built now, 2 IF fragment open
+  enum LineState : std::uint8_t {
+    kNoLineOpen,    // no unfinished output line
+    kOneLineIf,     // within one statement: the IF construct built a one-line IF
+    kFragmentOpen,  // an IF fragment is written without line end and waits
+  };
+  LineState LineOpen = kNoLineOpen;
   bool LabelLine = false;
+  HeldOutput* Held = nullptr;  // set while a governed statement is translated
+  ScriptObserver* Observer = nullptr;
 
   // The variable of the last random assignment and its range of values,
   // for computed jump targets.
   Text JumpVariable;
   std::int32_t JumpRangeLow = 0;
   std::int32_t JumpRangeHigh = 0;
-
-  ScriptObserver* Observer = nullptr;
 };
 
 // Input and output of the script in hand. Reading past the end gives the
@@ -63,12 +88,20 @@ inline Text ReadScriptLine(ScriptState& s) {
   if (s.Observer) s.Observer->LineRead(line);
   return line;
 }
+// One piece of output, with and without its indentation: to the held output
+// while a statement is held, otherwise to the KSC file.
+inline void PutOutput(ScriptState& s, std::string_view indented, std::string_view plain, bool end) {
+  if (s.Held != nullptr) {
+    s.Held->Add(indented, plain, end);
+  } else {
+    if (end) {
+      s.ScriptOut->WriteLine(indented);
+    } else {
+      s.ScriptOut->Write(indented);
+    }
+    if (s.Observer) s.Observer->Written(indented, end);
+  }
+}
 // Straight to the KSC file: no indentation.
-inline void WriteDirect(ScriptState& s, std::string_view text) {
-  s.ScriptOut->Write(text);
-  if (s.Observer) s.Observer->Written(text, false);
-}
-inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) {
-  s.ScriptOut->WriteLine(text);
-  if (s.Observer) s.Observer->Written(text, true);
-}
+inline void WriteDirect(ScriptState& s, std::string_view text) { PutOutput(s, text, text, false); }
+inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) { PutOutput(s, text, text, true); }

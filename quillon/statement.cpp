@@ -1,5 +1,6 @@
 #include "statement.h"
 
+#include "construct_helpers.h"
 #include "constructs.h"
 #include "jump.h"
 #include "text_ops.h"
@@ -28,7 +29,19 @@ void SplitWords(Statement& st) {
   }
 }
 
-bool IsDroppedWord(const Text& w) { return w.empty() || w == "do" || w == "then" || w == "begin"; }
+// ".REF" in any letter case becomes ".KSX", every time: a script named in a
+// statement is named by its KSC file. Labels and words keep their "ref".
+void ReplaceScriptExtensions(Text& text) {
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+    if (text[i] == '.' && UpCaseChar(text[i + 1]) == 'R' && UpCaseChar(text[i + 2]) == 'E' &&
+        UpCaseChar(text[i + 3]) == 'F') {
+      text[i + 1] = 'K';
+      text[i + 2] = 'S';
+      text[i + 3] = 'X';
+      i += 3;
+    }
+  }
+}
 
 // Prepares the line; returns false when the line is finished already (a
 // comment or a label line).
@@ -44,7 +57,7 @@ bool Prepare(ScriptState& s, Statement& st) {
     return false;
   }
 
-  ReplaceAll(st.text, "REF", "KSX");
+  ReplaceScriptExtensions(st.text);
   st.LowerLine = st.text;
   LowerCaseText(st.LowerLine);
 
@@ -56,39 +69,119 @@ bool Prepare(ScriptState& s, Statement& st) {
       --s.IfDepth;
       WriteStatement(s, "ENDIF");
     }
-    s.LineOpen = 0;
+    s.LineOpen = ScriptState::kNoLineOpen;
     WriteStatement(s, BuildJump(s, "", st.text));
     return false;
   }
 
   // A line that starts with a BRAX2 variable is an assignment: "money + 5".
   Text first = WordAt(st.LowerLine, " ", 1);
-  if (!(TranslateVariables(first) == first)) st.LowerLine = "@do " + st.LowerLine;
+  if (TranslateVariables(first) != first) {
+    st.LowerLine = "@do " + st.LowerLine;
+    st.ImpliedDo = true;
+  }
 
   SplitWords(st);
   return true;
 }
 
-// Writes what the tests left of the statement, completing a one-line IF.
+// Writes what the tests left of the statement: a one-line IF as a fragment
+// that waits for its statement, anything else as a line.
 void CloseStatement(ScriptState& s, Statement& st) {
   if (st.text.empty()) return;
   if (st.text.First() == '@') st.text = BuildJump(s, "@", SubText(st.text, 2));
 
-  switch (s.LineOpen) {
-    case 0:
-      WriteStatement(s, st.text);
-      break;
-    case 1:
-      WriteFragment(s, st.text);
-      break;
-    default:
-      WriteDirectLine(s, st.text + " : ENDIF");
-      s.LineOpen = 0;
-      if (s.IfDepth > 0) --s.IfDepth;
-      break;
+  if (s.LineOpen == ScriptState::kOneLineIf) {
+    WriteFragment(s, st.text);
+    s.LineOpen = ScriptState::kFragmentOpen;
+  } else {
+    WriteStatement(s, st.text);
   }
-  if (s.LineOpen > 0) ++s.LineOpen;
   if (st.OpensIf) ++s.IfDepth;
+}
+
+// Completes the one-line IF whose fragment waits on the line with what the
+// statement it governs wrote: one line goes behind the fragment, several
+// become a block that the IF encloses, and nothing leaves the IF waiting
+// for the next statement. An IF governed by an IF is written as it came.
+void CompleteOneLineIf(ScriptState& s, const Statement& st, const HeldOutput& held) {
+  if (st.OpensIf) {
+    for (const HeldOutput::Line& l : held.lines) {
+      if (l.ended) {
+        WriteDirectLine(s, l.indented);
+      } else {
+        WriteDirect(s, l.indented);
+      }
+    }
+    return;
+  }
+  if (held.lines.empty()) return;
+  const bool block = held.lines.size() > 1;
+  if (block) {
+    WriteDirectLine(s);
+    for (const HeldOutput::Line& l : held.lines) WriteDirectLine(s, l.indented);
+  } else {
+    WriteDirectLine(s, Text(held.lines.front().plain) + " : ENDIF");
+  }
+  s.LineOpen = ScriptState::kNoLineOpen;
+  if (s.IfDepth > 0) --s.IfDepth;
+  if (block) WriteStatement(s, "ENDIF");
+}
+
+// Holds the output of a statement for as long as it is translated.
+class HoldScope {
+ public:
+  HoldScope(ScriptState& s, HeldOutput& held) : s_(s) { s_.Held = &held; }
+  ~HoldScope() { s_.Held = nullptr; }
+  HoldScope(const HoldScope&) = delete;
+  HoldScope& operator=(const HoldScope&) = delete;
+
+ private:
+  ScriptState& s_;
+};
+
+// The chain of tests: every test that holds runs, in this order, and sees
+// the words and the text as the earlier ones left them. Returns false when
+// the statement is complete without the closing step.
+bool RunConstructs(ScriptState& s, Statement& st) {
+  const Text& lower = st.LowerLine;
+  if (BeginsWith(lower, "@do talk")) WriteTalkLine(s, st);
+  if (lower == "@do addlog") WriteStatement(s, TranslateLogLine(s));
+  if (lower == "@do write") TranslateWriteLine(s, st, false);
+  if (lower == "@clear screen") st.text = "CLS";
+  if (lower == "@choice") TranslateChoiceMenu(s, st);
+  if (lower == "@show scroll" || lower == "@show") TranslateTextBlock(s, st);
+  if (st.W[1] == "readfile" || st.W[1] == "writefile") TranslateFileBlock(s, st);
+  TranslateInputCommands(s, st);
+  TranslateDataCommands(s, st);
+  if (st.W[1] == "buymanager") TranslateBuyList(s, st);
+  TranslateScreenCommands(s, st);
+  if (lower == "@fight") TranslateFight(s, st.text);
+  TranslateJumpCommands(s, st);
+  if (st.W[1] == "addlog") st.text = TranslateLogLine(s);
+  TranslateCommandTable(s, st);
+  if (st.W[1] == "end") TranslateBlockEnd(s, st);
+  TranslateCursorCommands(s, st);
+  TranslateCommandTableAfterCursor(s, st);
+  if (IsAssignmentOperator(st.W[2])) ShiftWords(st);
+  if (st.W[1] == "saybar" || lower == "@do saybar") {
+    TranslateStatusBar(s, st);
+  } else if (lower == "quebar" || lower == "@do quebar") {
+    TranslateQueueBar(s, st);
+  } else if (st.W[1] == "do" && IsAssignmentOperator(st.W[3])) {
+    if (TranslateAssignment(s, st)) return false;
+  } else if (IsDroppedWord(st.W[1])) {
+    st.text.Clear();
+  }
+  if (st.W[1] == "write") TranslateWriteLine(s, st, true);
+  if (st.W[1] == "label") {
+    UpCaseInPlace(st.W[2]);
+    st.text = "@" + st.W[2];
+    s.LabelLine = true;
+  }
+  if (st.W[1] == "if") TranslateIf(s, st);
+
+  return true;
 }
 
 }  // namespace
@@ -101,57 +194,21 @@ void TranslateStatement(ScriptState& s, Text& line) {
     line = st.text;
     return;
   }
-  const Text& lower = st.LowerLine;
-  Text* W = st.W;
-
-  // The chain of tests: every test that holds runs, in this order, and sees
-  // the words and the text as the earlier ones left them.
-  if (BeginsWith(lower, "@do talk")) WriteTalkLine(s, st);                        // 1
-  if (lower == "@do addlog") WriteStatement(s, TranslateLogLine(s));             // 2
-  if (lower == "@do write") TranslateWriteLine(s, st, false);                    // 3
-  if (lower == "@clear screen") st.text = "CLS";                                 // 4
-  if (lower == "@choice") TranslateChoiceMenu(s, st);                            // 5
-  if (lower == "@show scroll" || lower == "@show") TranslateTextBlock(s, st);    // 6
-  if (W[1] == "readfile" || W[1] == "writefile") TranslateFileBlock(s, st);      // 7
-  TranslateInputCommands(s, st);                                                 // 8
-  TranslateDataCommands(s, st);                                                  // 9
-  if (W[1] == "buymanager") TranslateBuyList(s, st);                             // 10
-  TranslateScreenCommands(s, st);                                                // 11
-  if (lower == "@fight") TranslateFight(s, st.text);                             // 12
-  TranslateJumpCommands(s, st);                                                  // 13
-  if (W[1] == "addlog") st.text = TranslateLogLine(s);                           // 14
-  TranslateCommandTable(s, st);                                                  // 15
-  if (W[1] == "end") TranslateBlockEnd(s, st);                                   // 16
-  TranslateCursorCommands(s, st);                                                // 17
-  TranslateMoreCommands(s, st);                                                  // 18
-  if (IsAssignmentOperator(W[2])) ShiftWords(st);                                // 19
-  if (W[1] == "saybar" || lower == "@do saybar") {                               // 20
-    TranslateStatusBar(s, st);
-  } else if (lower == "quebar" || lower == "@do quebar") {                       // 21
-    TranslateQueueBar(s, st);
-  } else if (W[1] == "do" && IsAssignmentOperator(W[3])) {                       // 22
-    if (TranslateAssignment(s, st)) {
-      if (s.Observer) s.Observer->StatementTranslated(line, Text());
-      line = st.text;
-      return;
+  Text rest;  // what the closing step was left, for the observer
+  if (s.LineOpen == ScriptState::kFragmentOpen) {
+    HeldOutput held;
+    {
+      HoldScope hold(s, held);
+      if (RunConstructs(s, st)) {
+        if (s.Observer) rest = st.text;
+        CloseStatement(s, st);
+      }
     }
-  } else if (IsDroppedWord(W[1])) {                                              // 23
-    st.text.Clear();
-  }
-  if (W[1] == "write") TranslateWriteLine(s, st, true);                          // 24
-  if (W[1] == "label") {                                                         // 25
-    UpCaseInPlace(W[2]);
-    st.text = "@" + W[2];
-    s.LabelLine = true;
-  }
-  if (W[1] == "if") TranslateIf(s, st);                                          // 26
-
-  if (s.Observer) {
-    Text rest = st.text;
-    CloseStatement(s, st);
-    s.Observer->StatementTranslated(line, rest);
-  } else {
+    CompleteOneLineIf(s, st, held);
+  } else if (RunConstructs(s, st)) {
+    if (s.Observer) rest = st.text;
     CloseStatement(s, st);
   }
+  if (s.Observer) s.Observer->StatementTranslated(line, rest);
   line = st.text;
 }

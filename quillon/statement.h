@@ -11,7 +11,9 @@ struct Statement {
   Text text;
   Text LowerLine;
   Text W[kWords + 1];
-  bool OpensIf = false;  // the statement wrote an IF: IfDepth goes up
+  bool OpensIf = false;    // the statement wrote an IF: IfDepth goes up
+  bool ImpliedDo = false;  // LowerLine carries an "@do " the text lacks
+  bool Shifted = false;    // the word shift moved the words one up
 };
 
 // Translates `line` (changed in place) and writes its KSC lines.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "construct_test_util.h"
 #include "memory_script.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(TranslateStatement, PreparationCommentsAndLabels) {
 TEST(TranslateStatement, LinesNoTestTakesPassThrough) {
   RunCases({
       {"sound 3", 1, "   sound 3\r\n", 1},
-      {"Play the REF tune", 0, " Play the KSX tune\r\n", 0},
+      {"Play the REF tune", 0, " Play the REF tune\r\n", 0},
       {"@window 3", 0, " @window 3\r\n", 0},
       {"@do  write", 0, "", 0},
       {"@do closescript", 0, "", 0},
@@ -51,20 +52,19 @@ TEST(TranslateStatement, LinesNoTestTakesPassThrough) {
 TEST(TranslateStatement, AssignmentShorthandAndRefInWords) {
   RunCases({
       {"money + 5", 0, " LD \\100, \\100 + 5\r\n", 0},
-      {"@do goto refill", 0, " GOTO ksxill\r\n", 0},
   });
 }
 
 TEST(TranslateStatement, OpenFragmentIsClosedByNextStatement) {
   MemoryScript m("");
   m.s.IfDepth = 1;
-  m.s.LineOpen = 2;
+  m.s.LineOpen = ScriptState::kFragmentOpen;
   EXPECT_EQ(m.Translate("sound 3"), "sound 3 : ENDIF\r\n");
-  EXPECT_EQ(m.s.LineOpen, 0);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
   EXPECT_EQ(m.s.IfDepth, 0);
   // A depth already dropped by the indentation reset does not wrap around.
   MemoryScript n("");
-  n.s.LineOpen = 2;
+  n.s.LineOpen = ScriptState::kFragmentOpen;
   n.Translate("sound 3");
   EXPECT_EQ(n.s.IfDepth, 0);
 }
@@ -72,8 +72,24 @@ TEST(TranslateStatement, OpenFragmentIsClosedByNextStatement) {
 TEST(TranslateStatement, LabelLineClosesOpenFragment) {
   MemoryScript m("");
   m.s.IfDepth = 1;
-  m.s.LineOpen = 2;
+  m.s.LineOpen = ScriptState::kFragmentOpen;
   EXPECT_EQ(m.Translate("@#next"), "ENDIF\r\n#NEXT\r\n");
-  EXPECT_EQ(m.s.LineOpen, 0);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
   EXPECT_TRUE(m.s.LabelLine);
+}
+
+TEST(TranslateStatement, OnlyScriptExtensionsBecomeKsx) {
+  ExpectScripts({
+      // "ref" in a label, at its start, in its middle and at its end.
+      {{"@#refill", "@do goto refill", "@do goto prefect", "@goto chefref"},
+       {"#REFILL", " GOTO refill", " GOTO prefect", " GOTO chefref"}},
+      {{"@do goto refill in town.ref"}, {" KSX \"*3town#refill\""}},
+      {{"@run start in Town.Ref", "@do goto gate in CASTLE.REF"}, {" KSX \"*3town#start\"", " KSX \"*3castle#gate\""}},
+      {{"@routine refund in bank.rEf"}, {" CALL \"*3bank#refund\""}},
+      // Texts carried in statements and lines that pass through.
+      {{"`s01 is Refreshing ale"}, {" LD $1, \"Refreshing ale\""}},
+      {{"copy a.ref b.REF", "Say REF.Reference"}, {" copy a.KSX b.KSX", " Say REF.KSXerence"}},
+      // The script being converted, in any letter case: a jump within it.
+      {{"@do goto refill in inn.Ref"}, {" GOTO refill"}},
+  }, "INN.REF");
 }

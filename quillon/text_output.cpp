@@ -13,18 +13,6 @@ constexpr std::string_view kClearScreenCode = "`c";
 
 Text OrNil(const Text& t) { return t.empty() ? Text("nil") : t; }
 
-// Hands each line of a block to take, up to the line that starts the next
-// statement, and returns that line (empty when the input ended first).
-template <typename Take>
-Text ForEachBlockLine(ScriptState& s, Take take) {
-  while (!ScriptAtEnd(s)) {
-    Text line = ReadScriptLine(s);
-    if (EndsBlock(line)) return line;
-    take(line);
-  }
-  return Text();
-}
-
 }  // namespace
 
 bool EndsBlock(const Text& line) { return TrimLeftChar(line, ' ').First() == '@'; }
@@ -85,11 +73,6 @@ void TranslateWriteLine(ScriptState& s, Statement& st, bool statement_form) {
 }
 
 void TranslateTextBlock(ScriptState& s, Statement& st) {
-  if (s.LineOpen > 0) {
-    // A pending one-line IF: its line ends here and the IF stays open.
-    s.LineOpen = 0;
-    WriteDirectLine(s);
-  }
   WriteStatement(s, "TEXT");
   s.LookaheadLine = ForEachBlockLine(s, [&](const Text& line) { WriteDirectLine(s, TranslateVariables(line)); });
   WriteStatement(s, "ENDTEXT");

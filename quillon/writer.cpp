@@ -16,12 +16,12 @@ Text IndentText(ScriptState& s, const Text& text) {
   return out;
 }
 
-void WriteFragment(ScriptState& s, const Text& text) { WriteDirect(s, IndentText(s, text)); }
+void WriteFragment(ScriptState& s, const Text& text) { PutOutput(s, IndentText(s, text), text, false); }
 
 void WriteStatement(ScriptState& s, const Text& text) {
   // The line end always follows the (at most 255 characters of) text, so a
   // long statement never loses its line end to the length cut.
-  WriteDirectLine(s, IndentText(s, text));
+  PutOutput(s, IndentText(s, text), text, true);
 }
 
 Text DropLeadingZero(const Text& s) {

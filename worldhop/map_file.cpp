@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "binary.h"
+#include "labels.h"
 #include "map_number.h"
 #include "text_ops.h"
 #include "write_coloured.h"
@@ -43,6 +44,10 @@ constexpr std::size_t kStatementRoom = 20;
 std::size_t SourceCellAt(std::size_t x, std::size_t y) { return kSourceCellsAt + (x - 1) * 120 + (y - 1) * 6; }
 std::size_t KelnCellAt(std::size_t x, std::size_t y) { return kKelnCellsAt + (x - 1) * 100 + (y - 1) * 5; }
 
+// The KSX statement up to the label for script file; FitLabel then cuts the
+// label as the script converter cuts the label definitions of that script.
+Text ChainPrefix(const Text& file) { return "KSX *3" + SubText(file, 1, 8) + "#"; }
+
 // The part of name before the first ".REF" in any case, or all of it.
 std::size_t RefExtensionAt(const Text& name) { return PosOf(".REF", UpCaseText(name)); }
 
@@ -56,7 +61,7 @@ Text HotSpotStatement(std::string_view record, std::size_t at) {
     statement = "GN " + IntToText(TranslateMapNumber(GetI16(record, at + kTargetMapAt))) + ", " +
                 IntToText(target_x) + ", " + IntToText(target_y);
   } else {
-    statement = FitLabel("KSX *3" + SubText(file, 1, 8) + "#", GetText(record, at + kHotLabelAt, kHotLabelRoom));
+    statement = FitLabel(ChainPrefix(file), GetText(record, at + kHotLabelAt, kHotLabelRoom));
   }
   statement.Truncate(kStatementRoom);
   return statement;
@@ -68,24 +73,7 @@ Text FitLabel(const Text& prefix, const Text& label) {
   long room = 20 - static_cast<long>(prefix.size());
   if (room > 8) room = 8;
   if (room < 0) room = 0;
-  std::size_t i = label.size() + 1;
-  for (std::size_t k = 1; k <= label.size(); ++k) {
-    char c = label.At(k);
-    if ((c >= '0' && c <= '9') || c == '`') {
-      i = k;
-      break;
-    }
-  }
-  Text head = SubText(label, 1, static_cast<long>(i) - 1);
-  Text tail = SubText(label, static_cast<long>(i));
-  auto length = static_cast<long>(label.size());
-  if (length > room) {
-    long d = length - room;
-    if (static_cast<long>(head.size()) < d) head.Clear();
-    else head.Truncate(head.size() - static_cast<std::size_t>(d));
-  }
-  head.Truncate(static_cast<std::size_t>(room));
-  return prefix + head + tail;
+  return prefix + ShortenLabel(label, static_cast<std::size_t>(room));
 }
 
 void ConvertScreen(std::string_view record, std::string& out) {
@@ -98,7 +86,11 @@ void ConvertScreen(std::string_view record, std::string& out) {
   Text file = GetText(record, kScriptFileAt, kScriptFileRoom);
   if (std::size_t p = RefExtensionAt(file); p != 0) file.Truncate(p - 1);
   PutU16(out, kKelnScreenWordAt, GetU16(record, kScreenWordAt));
-  Text script = UpCaseText(file + "#" + GetText(record, kScriptLabelAt, kOpenRoom));
+  // The label as the screen's script defines it, so the reference finds it.
+  const Text chain = ChainPrefix(file);
+  const Text fitted = FitLabel(chain, GetText(record, kScriptLabelAt, kOpenRoom));
+  Text label = SubText(fitted, static_cast<long>(chain.size()) + 1);
+  Text script = UpCaseText(file + "#" + label);
   PutText(out, kScriptRefAt, script.view(), kScriptRefRoom);
 
   for (std::size_t x = 1; x <= 80; ++x) {

@@ -53,6 +53,17 @@ TEST(ConvertScreen, NameScriptReferenceAndScreenWord) {
       {"inn.REF.ref", "x", "INN#X"},
       {"Gate.refx", "in", "GATE#IN"},
       {"LONGNAME.TXT", "averylonglabel", "LONGNAME.TXT#AVER"},
+      // The label is cut as the script's own definitions are: 13 characters
+      // for script name and label, a label never above 8.
+      {"G23.REF", "treasure3", "G23#TREASUR3"},
+      {"G23.REF", "treasur3", "G23#TREASUR3"},
+      {"G23.REF", "trea3", "G23#TREA3"},
+      {"MINE.REF", "LOCATION12", "MINE#LOCATI12"},
+      {"LONGNAME.REF", "cellar", "LONGNAME#CELLA"},
+      {"LONGNAME.REF", "cella", "LONGNAME#CELLA"},
+      {"LONGNAME.REF", "cell", "LONGNAME#CELL"},
+      {"LONGNAME.REF", "a123456", "LONGNAME#123456"},
+      {"LONGNAME.REF", "door`p5", "LONGNAME#DO`P5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
