@@ -302,7 +302,10 @@ class Checker {
     std::string_view label = goto_part.substr(goto_part.find(' ') + 1);
     std::size_t tick = label.find('`');
     std::string name = UpperAscii(label.substr(0, tick));
-    std::string code(label.substr(tick));
+    // The variable the hint's IF lines test, in KSC form when quillon knew it.
+    std::size_t test = text.find(" ; replace with IF (");
+    std::string code = test == std::string::npos ? std::string(label.substr(tick))
+                                                 : text.substr(test + 20, text.find(" = ", test) - test - 20);
     std::vector<std::string> targets;
     for (const auto& [defined, at] : k.labels) {
       std::size_t digits = defined.find_first_of("0123456789");

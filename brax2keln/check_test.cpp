@@ -114,7 +114,7 @@ TEST(Check, EachKindOfFindingWithItsWholeLine) {
         "(\" : ENDIF\")"}},
       // Warnings.
       {"HINT", [](Fixture& f) { Script(f, "HALL.REF", {"@#start", "@do goto room`p20", "@#room1", "@#room2"}); },
-       {"HALL.KSC:2: warning: HINT: computed jump on `p20 left as a hint; write one IF line for each of ROOM1, "
+       {"HALL.KSC:2: warning: HINT: computed jump on \\20 left as a hint; write one IF line for each of ROOM1, "
         "ROOM2"}},
       {"UNTRANSLATED", [](Fixture& f) { Script(f, "HALL.REF", {"@#start", "sound 5"}); },
        {"HALL.KSC:2: warning: UNTRANSLATED: \"sound 5\" passed into the KSC script untranslated"}},

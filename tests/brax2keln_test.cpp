@@ -101,7 +101,7 @@ TEST(Brax2keln, CheckListsTheSlipsPlantedInTheSampleWorld) {
     EXPECT_EQ(j.exit_code, m.exit_code);
     EXPECT_EQ(j.out.front(), '[');
     EXPECT_NE(j.out.find("{\"kind\": \"HINT\", \"severity\": \"warning\", \"file\": \"GATE.KSC\", \"line\": 18, "
-                         "\"screen\": null, \"x\": null, \"y\": null, \"message\": \"computed jump on `p06"),
+                         "\"screen\": null, \"x\": null, \"y\": null, \"message\": \"computed jump on \\\\6"),
               std::string::npos)
         << j.out;
   }
