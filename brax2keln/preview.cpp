@@ -9,15 +9,17 @@
 #include "map_file.h"
 #include "world_file.h"
 
+namespace {
+
+// The 16 text-mode colours, by colour number.
 const char* const kTextModeColours[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
                                           "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
                                           "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
-namespace {
-
-constexpr const char* kLowGlyphs[32] = {
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
+// Code page 437 character c as the screen shows it, in UTF-8.
+std::string GlyphOf(unsigned char c) {
+  return Cp437GlyphsToUtf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
+}
 
 std::string Escape(std::string_view utf8) {
   std::string out;
@@ -35,9 +37,7 @@ std::string Escape(std::string_view utf8) {
 
 // Code page 437 text as escaped HTML.
 std::string Html(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437) out += Escape(GlyphOf(static_cast<unsigned char>(c)));
-  return out;
+  return Escape(Cp437GlyphsToUtf8(cp437));
 }
 
 // An id part from a name: letters, digits and "-" only.
@@ -517,12 +517,6 @@ class PageBuilder {
 };
 
 }  // namespace
-
-std::string GlyphOf(unsigned char c) {
-  if (c < 32) return kLowGlyphs[c];
-  if (c == 127) return "⌂";
-  return Cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
-}
 
 std::string BuildPreview(const Brax2Folder& brax2, const KelnFolder& keln, const std::vector<Finding>& findings) {
   return PageBuilder(brax2, keln, findings).Build();

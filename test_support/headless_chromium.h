@@ -58,5 +58,5 @@ struct Picture {
 Picture DecodePng(const std::string& png);
 
 // The string value of key in a flat JSON text (the first occurrence), with
-// its escapes resolved.
+// its escapes resolved (a \u escape beyond ASCII reads as "?").
 std::string JsonStringField(const std::string& json, const std::string& key);
