@@ -73,7 +73,7 @@ std::string FindingReport(const std::vector<Finding>& findings) {
   std::string out;
   std::map<std::string, std::pair<Severity, int>> kinds;
   for (const Finding& f : findings) {
-    out += FindingLine(f) + "\n";
+    out += Cp437GlyphsToUtf8(FindingLine(f)) + "\n";
     auto [it, fresh] = kinds.emplace(f.kind, std::make_pair(f.severity, 0));
     ++it->second.second;
   }

@@ -23,10 +23,11 @@ struct Finding {
 const char* SeverityName(Severity s);
 // "GATE.KSC:18", "KMAP.DAT screen 7321 (Town Square) 38,13", "MAP.DAT record 9".
 std::string PlaceOf(const Finding& f);
-// One line without line end.
+// One line without line end, in code page 437.
 std::string FindingLine(const Finding& f);
-// The report: one line per finding, then one summary line per kind and the
-// totals. Lines end in "\n".
+// The report in UTF-8: one line per finding, then one summary line per kind
+// and the totals, each ending in "\n". Control codes from the files show as
+// their code page 437 pictures, so no file can drive the terminal.
 std::string FindingReport(const std::vector<Finding>& findings);
 // The findings as a JSON array (UTF-8).
 std::string FindingJson(const std::vector<Finding>& findings);

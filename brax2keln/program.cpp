@@ -118,6 +118,7 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
   }
   if (p.help) return "";
   if (p.dirs.size() != 2) return command + " takes two folders, BRAX2_DIR and KELN_DIR";
+  if (p.dirs[0].empty() || p.dirs[1].empty()) return "a folder name is empty";
   if (command == "preview" && p.output.empty()) return "preview needs -o WORLD.HTML";
   return "";
 }
@@ -135,7 +136,7 @@ int RunCheckOrPreview(const std::string& command, const Parsed& p) {
   std::vector<Finding> findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
   FindingTotals totals = TotalsOf(findings);
   if (command == "check") {
-    ConsoleWrite(p.json ? FindingJson(findings) : Cp437ToUtf8(FindingReport(findings)));
+    ConsoleWriteHost(p.json ? FindingJson(findings) : FindingReport(findings));
   } else {
     try {
       std::string temp = p.output + ".new";

@@ -90,6 +90,8 @@ std::string Cp437GlyphsToUtf8(std::string_view s) {
 
 void ConsoleWrite(std::string_view cp437) { WriteAndFlush(stdout, Cp437ToUtf8(cp437)); }
 
+void ConsoleWriteHost(std::string_view utf8) { WriteAndFlush(stdout, utf8); }
+
 void ConsoleWriteLine(std::string_view cp437) {
   WriteAndFlush(stdout, Cp437ToUtf8(cp437) + "\n");
 }
