@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "e2e_util.h"
+#include "pty_run.h"
 #include "sample_world.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +134,37 @@ TEST(Brax2keln, MigrateStopsBeforeReplacingAScriptEditedByHand) {
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
 }
 
+TEST(Brax2keln, MigrateDrawsAProgressBarOnATerminal) {
+  TempDir dir;
+  MakeSampleWorld(dir);
+  // A terminal that takes screen control, whatever the test runs under.
+  std::string term = getenv("TERM") ? getenv("TERM") : "";
+  setenv("TERM", "xterm", 1);
+  unsetenv("NO_COLOR");
+  PtyRun run("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
+  setenv("TERM", term.c_str(), 1);
+  ASSERT_TRUE(run.ReadUntil("picture: keln/WORLD.HTML")) << run.out;
+  EXPECT_EQ(run.Wait(), 0);
+  // The bar of each stage is redrawn in place and cleared before its line.
+  EXPECT_NE(run.out.find("\r[##############################] scripts 12/12\x1b[K\r\x1b[KConverted 12 REF scripts"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("] screens 9/9\x1b[K\r\x1b[KConverted 9 MAP.DAT records into 8 KELN screens"),
+            std::string::npos)
+      << run.out;
+  // Piped, the same run writes plain lines only; so does a terminal that
+  // asks for no colour.
+  RunResult piped = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
+  EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(piped.out.find('\r'), std::string::npos);
+  setenv("NO_COLOR", "1", 1);
+  PtyRun plain("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
+  unsetenv("NO_COLOR");
+  ASSERT_TRUE(plain.ReadUntil("picture: keln/WORLD.HTML")) << plain.out;
+  EXPECT_EQ(plain.Wait(), 0);
+  EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;
+}
+
 TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
   TempDir dir;
   MakeSampleWorld(dir);
@@ -155,6 +187,7 @@ TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
       {{"migrate", "brax2", "afile"}, 2, "brax2keln: afile: is a file, not a folder\n"},
       {{"check", "brax2", "empty"}, 2, "brax2keln: empty/KWORLD.DAT: not found\n"},
       {{"check", "nowhere", "empty"}, 2, "brax2keln: nowhere: not a folder\n"},
+      {{"migrate", "brax2", ""}, 2, "brax2keln: a folder name is empty\nTry 'brax2keln migrate --help'.\n"},
   };
   for (const Case& c : cases) {
     std::string shown;
