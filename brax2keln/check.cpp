@@ -84,14 +84,17 @@ std::string_view Trim(std::string_view s) {
 class Checker {
  public:
   Checker(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches)
-      : brax2_(brax2), keln_(keln), switches_(switches) {
+      : brax2_(brax2), switches_(switches) {
     std::string record;
     StringSource in(brax2.world);
     ReadSourceRecord(in, record);
     world_ = DecodeSourceWorld(record);
     maps_ = ReadBrax2Maps(brax2.maps);
     kworld_ = ReadKelnWorld(keln.kworld, keln.kmap, &world_);
-    for (const NamedFile& f : keln.scripts) scripts_.emplace(f.name, ReadKscScript(f.name, f.bytes));
+    for (const NamedFile& f : keln.scripts) {
+      scripts_.emplace(f.name, ReadKscScript(f.name, f.bytes));
+      disk_files_.emplace(f.name, &f);
+    }
     for (const auto& e : kworld_.index) indexed_.insert(e.screen);
   }
 
@@ -147,34 +150,49 @@ class Checker {
     return it == scripts_.end() ? nullptr : &it->second;
   }
 
-  // Where a line of the fresh conversion stands in the KSC as it lies: the
-  // same line, or the nearest line of the same text; 0 when it is gone.
-  static int LineOnDisk(const KscScript* disk, const std::vector<std::string>& fresh, int line) {
-    if (line < 1 || line > static_cast<int>(fresh.size())) return 0;
-    if (disk == nullptr) return 0;
-    const std::string& text = fresh[static_cast<std::size_t>(line - 1)];
-    int best = 0;
-    for (int i = 1; i <= static_cast<int>(disk->lines.size()); ++i) {
-      if (disk->lines[static_cast<std::size_t>(i - 1)] == text && (best == 0 || std::abs(i - line) < std::abs(best - line))) best = i;
+  // Where the lines of a fresh conversion stand in the KSC as it lies: the
+  // same line when nothing was changed, else the nearest line of the same
+  // text; 0 when it is gone.
+  class LinePlacer {
+   public:
+    LinePlacer(const KscScript* disk, const std::string& fresh_bytes, bool same) : same_(same) {
+      if (same_ || disk == nullptr) return;
+      fresh_ = ReadKscScript("", fresh_bytes).lines;
+      for (std::size_t i = 0; i < disk->lines.size(); ++i) at_[disk->lines[i]].push_back(static_cast<int>(i) + 1);
     }
-    return best;
-  }
+    int OnDisk(int line) const {
+      if (same_ || line < 1) return line;
+      if (line > static_cast<int>(fresh_.size())) return 0;
+      auto it = at_.find(fresh_[static_cast<std::size_t>(line - 1)]);
+      if (it == at_.end()) return 0;
+      int best = 0;
+      for (int i : it->second) {
+        if (best == 0 || std::abs(i - line) < std::abs(best - line)) best = i;
+      }
+      return best;
+    }
+
+   private:
+    bool same_;
+    std::vector<std::string> fresh_;
+    std::map<std::string, std::vector<int>> at_;
+  };
 
   // Findings that only a fresh conversion of the REF script shows, placed
   // on the KSC as it lies; a KSC that differs from the conversion is noted.
   void CheckConversion(const NamedFile& ref) {
     std::string ksc_name = KscNameFor(ref.name);
-    auto it = scripts_.find(ksc_name);
-    const KscScript* disk = it == scripts_.end() ? nullptr : &it->second;
+    auto disk_file = disk_files_.find(ksc_name);
+    if (disk_file == disk_files_.end()) return;
+    const NamedFile& on_disk = *disk_file->second;
     ScriptTrace trace;
     std::string fresh_bytes = ConvertScriptBytes(ref.name, ref.bytes, switches_, &trace);
-    KscScript fresh = ReadKscScript(ksc_name, fresh_bytes);
-    const NamedFile* on_disk = keln_.Script(ksc_name);
-    if (on_disk == nullptr) return;
-    if (on_disk->bytes != fresh_bytes) NoteEdited(ref, *on_disk, ksc_name);
+    bool same = on_disk.bytes == fresh_bytes;
+    if (!same) NoteEdited(ref, on_disk, ksc_name);
+    LinePlacer placer(&scripts_.at(ksc_name), fresh_bytes, same);
 
     auto place = [&](int fresh_line, int ref_line, std::string kind, Severity sev, std::string message) {
-      int line = LineOnDisk(disk, fresh.lines, fresh_line);
+      int line = fresh_line == 0 ? 0 : placer.OnDisk(fresh_line);
       if (fresh_line != 0 && line == 0) return;  // the designer has rewritten that line
       if (line != 0) AddAt(ksc_name, line, std::move(kind), sev, std::move(message));
       else AddAt(ref.name, ref_line, std::move(kind), sev, std::move(message));
@@ -232,7 +250,8 @@ class Checker {
   // purpose.
   static bool DroppedWithWords(const Text& statement) {
     std::vector<std::string> words;
-    std::string_view rest = TrimLeftChar(statement, ' ').view();
+    const Text trimmed = TrimLeftChar(statement, ' ');
+    std::string_view rest = trimmed.view();
     while (!rest.empty()) {
       std::size_t blank = rest.find(' ');
       std::string word = UpperAscii(rest.substr(0, blank));
@@ -292,20 +311,26 @@ class Checker {
               r.statement + ": " + target->name + " defines no label " + r.label);
       }
     }
-    for (int line : k.hint_lines) HintFinding(k, line);
-    for (std::size_t i = 0; i < k.lines.size(); ++i) LineFindings(k, static_cast<int>(i) + 1, k.lines[i]);
+    std::vector<bool> hint(k.lines.size() + 1, false);
+    for (int line : k.hint_lines) {
+      HintFinding(k, line);
+      hint[static_cast<std::size_t>(line)] = true;
+    }
+    for (std::size_t i = 0; i < k.lines.size(); ++i) {
+      LineFindings(k, static_cast<int>(i) + 1, k.lines[i], hint[i + 1], k.in_text[i]);
+    }
   }
 
   void HintFinding(const KscScript& k, int line) {
     const std::string& text = k.lines[static_cast<std::size_t>(line - 1)];
-    std::string_view goto_part = Trim(std::string_view(text).substr(0, text.find(" ; ")));
+    const std::size_t hint = HintAt(text);
+    std::string_view goto_part = Trim(std::string_view(text).substr(0, hint));
     std::string_view label = goto_part.substr(goto_part.find(' ') + 1);
     std::size_t tick = label.find('`');
     std::string name = UpperAscii(label.substr(0, tick));
     // The variable the hint's IF lines test, in KSC form when quillon knew it.
-    std::size_t test = text.find(" ; replace with IF (");
-    std::string code = test == std::string::npos ? std::string(label.substr(tick))
-                                                 : text.substr(test + 20, text.find(" = ", test) - test - 20);
+    const std::size_t test = hint + std::string_view(" ; replace with IF (").size();
+    std::string code = text.substr(test, text.find(" = ", test) - test);
     std::vector<std::string> targets;
     for (const auto& [defined, at] : k.labels) {
       std::size_t digits = defined.find_first_of("0123456789");
@@ -318,13 +343,25 @@ class Checker {
     AddAt(k.name, line, "HINT", Severity::Warning, message);
   }
 
-  void LineFindings(const KscScript& k, int n, const std::string& line) {
+  void LineFindings(const KscScript& k, int n, const std::string& line, bool hint, bool text) {
     std::string_view t = Trim(line);
-    if (t.empty() || t.front() == ';' || t.front() == '#') return;
+    if (t.empty() || (!text && (t.front() == ';' || t.front() == '#'))) return;
     if (line.size() >= Text::kMaxLength) {
       AddAt(k.name, n, "CUT-255", Severity::Warning, "the line is 255 characters long and was cut there");
     }
-    if (std::find(k.hint_lines.begin(), k.hint_lines.end(), n) != k.hint_lines.end()) return;
+    if (hint) return;
+    if (!text) StatementFindings(k, n, t);
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      if (line[i] != '`') continue;
+      if (!KelnReadsCode(line[i + 1])) {
+        AddAt(k.name, n, "CODE-UNREAD", Severity::Warning,
+              "the code `" + std::string(1, line[i + 1]) + " is not one KELN reads; it shows as it stands");
+      }
+      ++i;
+    }
+  }
+
+  void StatementFindings(const KscScript& k, int n, std::string_view t) {
     // One-line IFs close on their own line; a block IF stands alone.
     if (t.substr(0, 4) == "IF (") {
       std::vector<std::string_view> sts = StatementsOf(t);
@@ -346,14 +383,6 @@ class Checker {
                 "a menu of " + std::to_string(count) + " entries; KELN holds " + std::to_string(kMaxMenuEntries));
         }
       }
-    }
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-      if (line[i] != '`') continue;
-      if (!KelnReadsCode(line[i + 1])) {
-        AddAt(k.name, n, "CODE-UNREAD", Severity::Warning,
-              "the code `" + std::string(1, line[i + 1]) + " is not one KELN reads; it shows as it stands");
-      }
-      ++i;
     }
   }
 
@@ -510,12 +539,12 @@ class Checker {
   }
 
   const Brax2Folder& brax2_;
-  const KelnFolder& keln_;
   ScriptSwitches switches_;
   SourceWorld world_;
   std::vector<Brax2Map> maps_;
   KelnWorld kworld_;
   std::map<std::string, KscScript> scripts_;
+  std::map<std::string, const NamedFile*> disk_files_;
   std::set<int> indexed_;
   std::vector<Finding> findings_;
 };

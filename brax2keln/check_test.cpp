@@ -184,6 +184,14 @@ TEST(Check, EachKindOfFindingWithItsWholeLine) {
   }
 }
 
+TEST(Check, TheLinesOfATextBlockAreShownNotRun) {
+  Fixture f;
+  Script(f, "HALL.REF", {"@#start", "@show", "IF (you) win", "#1 prize", "GOTO `zroom", "@closescript"});
+  for (const char* kind : {"IF-UNCLOSED", "JUMP-UNDEF", "VALUE-NAME"}) EXPECT_TRUE(f.Found(kind).empty()) << kind;
+  EXPECT_EQ(f.Found("CODE-UNREAD"),
+            std::vector<std::string>{"HALL.KSC:5: warning: CODE-UNREAD: the code `z is not one KELN reads; it shows as it stands"});
+}
+
 TEST(Check, FindingsOfTheConversionFollowAScriptEditedByHand) {
   // The untranslated line moves down by one in the edited KSC; once the
   // designer rewrites it, it is no longer reported.

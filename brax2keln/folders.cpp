@@ -26,13 +26,6 @@ std::string ReadRequired(const std::string& dir, const char* name) {
 
 }  // namespace
 
-const NamedFile* KelnFolder::Script(std::string_view name) const {
-  for (const NamedFile& f : scripts) {
-    if (f.name == name) return &f;
-  }
-  return nullptr;
-}
-
 std::string FolderPrefix(const std::string& dir) {
   if (dir.empty() || dir.back() == '/') return dir;
   return dir + "/";

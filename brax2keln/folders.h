@@ -24,7 +24,6 @@ struct KelnFolder {
   std::string kworld;              // KWORLD.DAT
   std::string kmap;                // KMAP.DAT
   std::optional<std::string> list; // B2ITEMS.TXT
-  const NamedFile* Script(std::string_view name) const;
 };
 
 // An input that is missing or cannot be read; message names it.

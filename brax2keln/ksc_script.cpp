@@ -4,7 +4,10 @@
 
 namespace {
 
-constexpr std::string_view kHintMark = " ; replace with IF (";
+// Searched from its ";", which lines hold seldom, rather than its blank.
+constexpr std::string_view kHintMark = "; replace with IF (";
+
+
 
 std::string_view TrimFront(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -16,9 +19,9 @@ bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.s
 // The next " : " between statements, outside double quotes.
 std::size_t NextSeparator(std::string_view line) {
   bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
+  for (std::size_t i = 0; i + 2 < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
-    if (!quoted && line.substr(i, 3) == " : ") return i;
+    if (!quoted && line[i] == ' ' && line[i + 1] == ':' && line[i + 2] == ' ') return i;
   }
   return std::string_view::npos;
 }
@@ -60,6 +63,13 @@ void AddReference(KscScript& k, int line, std::string_view st) {
 
 }  // namespace
 
+std::size_t HintAt(std::string_view line) {
+  for (std::size_t at = line.find(kHintMark); at != std::string_view::npos; at = line.find(kHintMark, at + 1)) {
+    if (at > 0 && line[at - 1] == ' ') return at - 1;
+  }
+  return std::string_view::npos;
+}
+
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
@@ -78,7 +88,7 @@ std::pair<std::string, std::string> SplitScriptReference(std::string_view ref) {
 
 std::vector<std::string_view> StatementsOf(std::string_view line) {
   std::vector<std::string_view> out;
-  std::size_t hint = line.find(kHintMark);
+  std::size_t hint = HintAt(line);
   if (hint != std::string_view::npos) line = line.substr(0, hint);
   for (;;) {
     std::size_t sep = NextSeparator(line);
@@ -115,15 +125,27 @@ KscScript ReadKscScript(const std::string& name, std::string_view bytes) {
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
   }
+  k.in_text.assign(k.lines.size(), false);
+  bool text = false;
   for (std::size_t i = 0; i < k.lines.size(); ++i) {
     int n = static_cast<int>(i) + 1;
     std::string_view line = k.lines[i];
+    // The lines of a text block are shown, not run.
+    std::string_view trimmed = TrimFront(line);
+    if (text) {
+      text = trimmed != "ENDTEXT";
+      k.in_text[i] = text;
+      if (text) continue;
+    } else if (trimmed == "TEXT") {
+      text = true;
+      continue;
+    }
     if (!line.empty() && line.front() == '#') {
       k.labels.emplace(UpperAscii(WordAfter(line.substr(1))), n);
       continue;
     }
     if (TrimFront(line).substr(0, 1) == ";") continue;
-    if (line.find(kHintMark) != std::string_view::npos) {
+    if (HintAt(line) != std::string_view::npos) {
       k.hint_lines.push_back(n);
       continue;
     }

@@ -19,6 +19,7 @@ struct KscReference {
 struct KscScript {
   std::string name;                  // "GATE.KSC"
   std::vector<std::string> lines;    // without line ends
+  std::vector<bool> in_text;         // by line (from 0): a line of a TEXT ... ENDTEXT block
   std::map<std::string, int> labels; // upper-case label -> line of its first definition
   std::vector<KscReference> refs;
   std::vector<std::pair<int, int>> maps_loaded;  // (line, KELN screen) of "LD ^1, n"
@@ -28,6 +29,9 @@ struct KscScript {
 
 KscScript ReadKscScript(const std::string& name, std::string_view bytes);
 
+// Where the hint comment of a computed jump (" ; replace with IF (")
+// begins in a line, or npos.
+std::size_t HintAt(std::string_view line);
 // The statements of a line: the parts between " : ", each without the
 // leading blanks and without a leading "IF (...) " condition.
 std::vector<std::string_view> StatementsOf(std::string_view line);
