@@ -5,38 +5,41 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 
-.PHONY: all build test test-plain test-sanitize clean deps
+.PHONY: all build test test-plain test-sanitize clean
 
 all: build
 
-# What the build and the tests need beyond the compiler and GoogleTest:
-# libpng (the browser tests read Chromium's screenshots) and Debian's
-# chromium (the browser tests of WORLD.HTML). As root they are installed
-# when missing; otherwise the command to install them is shown.
-DEPS_PACKAGES = chromium libpng-dev
-deps:
-	@missing=""; \
-	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
-	[ -f /usr/include/png.h ] || missing="$$missing libpng-dev"; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
-	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y $$missing; }; \
-	  else \
-	    echo "Missing:$$missing. Install with: sudo apt-get install$$missing" >&2; \
-	  fi; \
-	fi
-
-build: deps
+build:
 	$(CMAKE) -S . -B build -DKIT_WERROR=ON
 	$(CMAKE) --build build -j $(JOBS)
 
 test: test-plain test-sanitize
 
-test-plain: build
+# What only the tests need: GoogleTest, and for the browser tests of
+# WORLD.HTML Debian's chromium and libpng (which reads its screenshots).
+# Debian's packages are installed when we run as root, else make stops with
+# the one command to run.
+GTEST_HEADER ?= /usr/include/gtest/gtest.h
+PNG_HEADER ?= /usr/include/png.h
+.PHONY: test-deps
+test-deps:
+	@missing=""; \
+	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
+	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
+	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
+	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y $$missing; }; \
+	  else \
+	    echo "The tests need:$$missing. Run:  sudo apt-get install$$missing"; exit 1; \
+	  fi; \
+	fi
+
+test-plain: test-deps build
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
+test-sanitize: test-deps
 	$(CMAKE) -S . -B build-asan -DKIT_WERROR=ON -DKIT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --output-on-failure -j $(JOBS)

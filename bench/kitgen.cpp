@@ -2,7 +2,9 @@
 // ones as fuzz seeds. Everything is made from a fixed seed, so two runs give
 // the same bytes.
 //
-//   kitgen scripts DIR COUNT TOTAL_BYTES   COUNT REF scripts, TOTAL_BYTES in all
+//   kitgen scripts DIR COUNT TOTAL_BYTES [lower]
+//                                          COUNT REF scripts, TOTAL_BYTES in all,
+//                                          named in lower case with "lower"
 //   kitgen bigscript FILE BYTES            one REF script of BYTES
 //   kitgen world DIR SCREENS UNPLACED      WORLD.DAT and MAP.DAT
 //   kitgen items DIR                       ITEMS.DAT
@@ -19,6 +21,9 @@
 #include <vector>
 
 #include "binary.h"
+#include "items_dat.h"
+#include "map_dat.h"
+#include "world_dat.h"
 
 namespace {
 
@@ -335,23 +340,22 @@ std::string MakeScript(Random& rnd, std::size_t bytes) {
 
 // ------------------------------------------------------------------ world
 
-constexpr std::size_t kWorldSize = 6231;
-constexpr std::size_t kMapSize = 11451;
-constexpr std::size_t kItemSize = 204;
-constexpr std::size_t kItems = 99;
+// Rooms kitgen gives the texts that MAP.DAT reads by their length byte alone.
+constexpr std::size_t kHotFileRoom = 20;
+constexpr std::size_t kScriptLabelRoom = 30;
 
 std::string MakeWorld(Random& rnd, int screens) {
-  std::string w(kWorldSize, '\0');
-  PutText(w, 0, "`0The `!Northern `%Reaches of Brax", 60);
+  std::string w(kSourceWorldSize, '\0');
+  PutText(w, kWorldNameAt, "`0The `!Northern `%Reaches of Brax", kWorldNameRoom);
   // Screen k shows at a spread of positions; the rest of the positions are 0.
-  std::vector<int> positions(1600);
-  for (int n = 0; n < 1600; ++n) positions[static_cast<std::size_t>(n)] = n + 1;
-  for (int n = 1599; n > 0; --n) std::swap(positions[static_cast<std::size_t>(n)], positions[static_cast<std::size_t>(rnd.Below(n + 1))]);
-  for (int k = 1; k <= screens && k <= 1600; ++k) {
+  std::vector<int> positions(kMapPositions);
+  for (int n = 0; n < kMapPositions; ++n) positions[static_cast<std::size_t>(n)] = n + 1;
+  for (int n = kMapPositions - 1; n > 0; --n) std::swap(positions[static_cast<std::size_t>(n)], positions[static_cast<std::size_t>(rnd.Below(n + 1))]);
+  for (int k = 1; k <= screens && k <= kMapPositions; ++k) {
     int n = positions[static_cast<std::size_t>(k - 1)];
-    PutI16(w, 61 + static_cast<std::size_t>(n - 1) * 2, static_cast<std::int16_t>(k));
+    PutI16(w, kPositionMapAt + static_cast<std::size_t>(n - 1) * 2, static_cast<std::int16_t>(k));
   }
-  for (int n = 0; n < 1600; ++n) PutU8(w, 4235 + static_cast<std::size_t>(n), static_cast<std::uint8_t>(rnd.Below(3)));
+  for (int n = 0; n < kMapPositions; ++n) PutU8(w, kPositionByteAt + static_cast<std::size_t>(n), static_cast<std::uint8_t>(rnd.Below(3)));
   return w;
 }
 
@@ -359,54 +363,57 @@ void PutMapRecord(Random& rnd, std::string& map, std::size_t at, int k) {
   static const char* const names[] = {"`0Town `!Square", "`2Dark Forest", "`#Castle Gate", "Inn `$of the Fox",
                                       "`%Market", "Road north of the old well", "`9Dragon cave"};
   std::string name = std::string(rnd.Pick(names)) + " " + std::to_string(k);
-  PutText(map, at, name, 30);
-  for (std::size_t x = 1; x <= 80; ++x) {
-    for (std::size_t y = 1; y <= 20; ++y) {
-      std::size_t c = at + 31 + (x - 1) * 120 + (y - 1) * 6;
-      PutU8(map, c, static_cast<std::uint8_t>(rnd.Below(24)));
-      PutU8(map, c + 1, static_cast<std::uint8_t>(rnd.Below(8)));
-      PutU8(map, c + 2, static_cast<std::uint8_t>(rnd.Between(32, 254)));
-      PutU8(map, c + 5, static_cast<std::uint8_t>(rnd.Below(4) == 0 ? 1 : 0));
+  PutText(map, at + kMapNameAt, name, kMapNameRoom);
+  for (std::size_t x = 1; x <= kScreenColumns; ++x) {
+    for (std::size_t y = 1; y <= kScreenRows; ++y) {
+      std::size_t c = at + SourceCellAt(x, y);
+      PutU8(map, c + kCellForegroundAt, static_cast<std::uint8_t>(rnd.Below(24)));
+      PutU8(map, c + kCellBackgroundAt, static_cast<std::uint8_t>(rnd.Below(8)));
+      PutU8(map, c + kCellCharacterAt, static_cast<std::uint8_t>(rnd.Between(32, 254)));
+      PutU8(map, c + kCellByteAt, static_cast<std::uint8_t>(rnd.Below(4) == 0 ? 1 : 0));
     }
   }
-  for (std::size_t j = 0; j < 10; ++j) {
-    std::size_t h = at + 9631 + j * 132;
+  for (std::size_t j = 1; j <= kSourceHotSpotCount; ++j) {
+    std::size_t h = at + SourceHotSpotAt(j);
     int kind = rnd.Below(4);
-    PutI16(map, h, static_cast<std::int16_t>(rnd.Between(1, 1600)));
-    PutU8(map, h + 2, static_cast<std::uint8_t>(kind == 3 ? 0 : rnd.Between(1, 80)));
-    PutU8(map, h + 3, static_cast<std::uint8_t>(rnd.Between(1, 20)));
-    PutU8(map, h + 4, static_cast<std::uint8_t>(kind == 0 ? rnd.Between(1, 80) : 0));
-    PutU8(map, h + 5, static_cast<std::uint8_t>(rnd.Between(1, 20)));
-    PutText(map, h + 6, kind == 1 ? "monster12" : "treasurehunt", 12);
-    PutText(map, h + 19, rnd.Pick(kScripts), 20);
+    PutI16(map, h + kTargetMapAt, static_cast<std::int16_t>(rnd.Between(1, kMapPositions)));
+    PutU8(map, h + kHotXAt, static_cast<std::uint8_t>(kind == 3 ? 0 : rnd.Between(1, 80)));
+    PutU8(map, h + kHotYAt, static_cast<std::uint8_t>(rnd.Between(1, 20)));
+    PutU8(map, h + kTargetXAt, static_cast<std::uint8_t>(kind == 0 ? rnd.Between(1, 80) : 0));
+    PutU8(map, h + kTargetYAt, static_cast<std::uint8_t>(rnd.Between(1, 20)));
+    PutText(map, h + kHotLabelAt, kind == 1 ? "monster12" : "treasurehunt", kHotLabelRoom);
+    PutText(map, h + kHotFileAt, rnd.Pick(kScripts), kHotFileRoom);
   }
-  PutU16(map, at + 10951, static_cast<std::uint16_t>(rnd.Next()));
-  PutText(map, at + 10955, "Town.ref", 12);
-  PutText(map, at + 10968, "start", 30);
+  PutU16(map, at + kScreenWordAt, static_cast<std::uint16_t>(rnd.Next()));
+  PutText(map, at + kScriptFileAt, "Town.ref", kScriptFileRoom);
+  PutText(map, at + kScriptLabelAt, "start", kScriptLabelRoom);
 }
 
 std::string MakeMaps(Random& rnd, int records) {
-  std::string map(static_cast<std::size_t>(records) * kMapSize, '\0');
-  for (int k = 1; k <= records; ++k) PutMapRecord(rnd, map, static_cast<std::size_t>(k - 1) * kMapSize, k);
+  std::string map(static_cast<std::size_t>(records) * kSourceMapSize, '\0');
+  for (int k = 1; k <= records; ++k) PutMapRecord(rnd, map, static_cast<std::size_t>(k - 1) * kSourceMapSize, k);
   return map;
 }
 
 std::string MakeItems(Random& rnd) {
-  std::string items(kItems * kItemSize, '\0');
+  std::string items(kItemFileSize, '\0');
   static const char* const names[] = {"`0Long sword", "`!Leather vest", "Potion of s&armor", "money",
                                       "`%Ring of &playernum", "Bread", "`2Dragon `4scale"};
-  for (std::size_t i = 0; i < kItems; ++i) {
-    std::size_t at = i * kItemSize;
-    PutText(items, at, rnd.Pick(names), 30);
-    PutText(items, at + 31, "A fine item worth `$gold`\\ and more", 40);
-    for (std::size_t f = 72; f <= 76; ++f) PutU8(items, at + f, static_cast<std::uint8_t>(rnd.Below(256)));
-    PutI32(items, at + 77, static_cast<std::int32_t>(rnd.Next()));
-    PutI16(items, at + 85, static_cast<std::int16_t>(rnd.Next()));
-    PutI16(items, at + 87, static_cast<std::int16_t>(rnd.Next()));
-    PutText(items, at + 91, "weapon", 12);
-    PutText(items, at + 104, "`@You wield it", 30);
-    PutText(items, at + 135, "s&weapon breaks", 30);
-    PutU8(items, at + 166, static_cast<std::uint8_t>(rnd.Below(256)));
+  auto put_text = [&items](std::size_t at, ItemField f, std::string_view s) { PutText(items, at + f.at, s, f.size); };
+  for (std::size_t i = 0; i < kItemCount; ++i) {
+    std::size_t at = i * kItemRecordSize;
+    put_text(at, kItemText1, rnd.Pick(names));
+    put_text(at, kItemText2, "A fine item worth `$gold`\\ and more");
+    for (ItemField f : {kItemNumber1, kItemNumber2, kItemNumber3, kItemNumber4, kItemNumber5}) {
+      PutU8(items, at + f.at, static_cast<std::uint8_t>(rnd.Below(256)));
+    }
+    PutI32(items, at + kItemNumber7.at, static_cast<std::int32_t>(rnd.Next()));
+    PutI16(items, at + kItemNumber8.at, static_cast<std::int16_t>(rnd.Next()));
+    PutI16(items, at + kItemNumber9.at, static_cast<std::int16_t>(rnd.Next()));
+    put_text(at, kItemText3, "weapon");
+    put_text(at, kItemText4, "`@You wield it");
+    put_text(at, kItemText5, "s&weapon breaks");
+    PutU8(items, at + kItemNumber6.at, static_cast<std::uint8_t>(rnd.Below(256)));
   }
   return items;
 }
@@ -431,7 +438,7 @@ int main(int argc, char** argv) {
   if (a.empty()) return Usage();
   Random rnd(20261222);
   const std::string& cmd = a[0];
-  if (cmd == "scripts" && a.size() == 4) {
+  if (cmd == "scripts" && (a.size() == 4 || (a.size() == 5 && a[4] == "lower"))) {
     fs::create_directories(a[1]);
     long count = std::stol(a[2]);
     long long total = std::stoll(a[3]);
@@ -440,7 +447,7 @@ int main(int argc, char** argv) {
       auto mean = static_cast<std::size_t>(total / count);
       std::size_t bytes = mean / 5 + static_cast<std::size_t>(rnd.Next() % (mean * 17 / 10 + 1));
       char name[32];
-      std::snprintf(name, sizeof name, "S%05ld.REF", i);
+      std::snprintf(name, sizeof name, a.size() == 5 ? "s%05ld.ref" : "S%05ld.REF", i);
       WriteBytes(fs::path(a[1]) / name, MakeScript(rnd, bytes));
     }
     return 0;
@@ -488,8 +495,8 @@ int main(int argc, char** argv) {
   if (cmd == "worldseed" && a.size() == 4) {
     std::string world = ReadBytes(a[1]);
     std::string maps = ReadBytes(a[2]);
-    if (world.size() > kWorldSize) world.resize(kWorldSize);
-    if (maps.size() > 3 * kMapSize) maps.resize(3 * kMapSize);
+    if (world.size() > kSourceWorldSize) world.resize(kSourceWorldSize);
+    if (maps.size() > 3 * kSourceMapSize) maps.resize(3 * kSourceMapSize);
     WriteBytes(a[3], WorldSeed(world, maps));
     return 0;
   }

@@ -8,6 +8,7 @@
 
 #include "binary.h"
 #include "host_fs.h"
+#include "map_dat.h"
 #include "map_file.h"
 #include "memory_script.h"
 #include "script_state.h"
@@ -90,19 +91,19 @@ BENCHMARK(BM_TranslateStatement);
 
 void BM_ConvertScreen(benchmark::State& state) {
   std::string record(kSourceMapSize, '\0');
-  PutText(record, 0, "`0Town `!Square", 30);
-  for (std::size_t i = 31; i < 9631; ++i) record[i] = static_cast<char>(i * 7 % 23);
-  for (std::size_t j = 0; j < 10; ++j) {
-    std::size_t h = 9631 + j * 132;
-    PutI16(record, h, 81);
-    PutU8(record, h + 2, static_cast<std::uint8_t>(j + 1));
-    PutU8(record, h + 3, 5);
-    PutU8(record, h + 4, static_cast<std::uint8_t>(j % 2 ? 3 : 0));
-    PutText(record, h + 6, "monster12", 12);
-    PutText(record, h + 19, "Inn.REF", 20);
+  PutText(record, kMapNameAt, "`0Town `!Square", kMapNameRoom);
+  for (std::size_t i = kSourceCellsAt; i < kSourceHotSpotsAt; ++i) record[i] = static_cast<char>(i * 7 % 23);
+  for (std::size_t j = 1; j <= kSourceHotSpotCount; ++j) {
+    std::size_t h = SourceHotSpotAt(j);
+    PutI16(record, h + kTargetMapAt, 81);
+    PutU8(record, h + kHotXAt, static_cast<std::uint8_t>(j));
+    PutU8(record, h + kHotYAt, 5);
+    PutU8(record, h + kTargetXAt, static_cast<std::uint8_t>(j % 2 ? 0 : 3));
+    PutText(record, h + kHotLabelAt, "monster12", kHotLabelRoom);
+    PutText(record, h + kHotFileAt, "Inn.REF", 20);
   }
-  PutText(record, 10955, "Town.ref", 12);
-  PutText(record, 10968, "start", 30);
+  PutText(record, kScriptFileAt, "Town.ref", kScriptFileRoom);
+  PutText(record, kScriptLabelAt, "start", 30);
   std::string out;
   for (auto _ : state) {
     ConvertScreen(record, out);

@@ -25,6 +25,13 @@ if [ ! -f "$data/.complete" ]; then
   "$gen" items "$data/items"
   touch "$data/.complete"
 fi
+# 16,000 small scripts under lower-case names: each folder must be read once
+# per run, not once for every file.
+if [ ! -f "$data/many/.complete" ]; then
+  rm -rf "$data/many"
+  "$gen" scripts "$data/many" 16000 16000000 lower
+  touch "$data/many/.complete"
+fi
 
 bytes() { cat "$@" | wc -c; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/kit-bench-XXXXXX")
@@ -33,11 +40,11 @@ trap 'rm -rf "$work"' EXIT
 echo "Whole runs: median of $runs, each against cp of the same bytes (ratio = tool / copy)"
 
 # quillon writes its KSC files beside the scripts, so it runs on a copy.
-for set in corpus big small; do
+for set in corpus big small many; do
   mkdir -p "$work/$set" "$work/$set-copy"
-  cp "$data/$set"/*.REF "$work/$set/"
-  n=$(bytes "$work/$set"/*.REF)
-  files=("$work/$set"/*.REF)
+  cp "$data/$set"/*.[Rr][Ee][Ff] "$work/$set/"
+  n=$(bytes "$work/$set"/*.[Rr][Ee][Ff])
+  files=("$work/$set"/*.[Rr][Ee][Ff])
   "$timer" "$runs" "quillon $set (${#files[@]})" "$n" "$work/$set" -- "$bin/quillon" '*.*' -- \
     cp "${files[@]}" "$work/$set-copy/"
 done

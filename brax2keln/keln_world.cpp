@@ -1,25 +1,13 @@
 #include "keln_world.h"
 
 #include "binary.h"
-#include "map_file.h"
-#include "map_number.h"
+#include "kmap_dat.h"
+#include "kworld_dat.h"
+#include "map_dat.h"
 
 namespace {
-
-// KelnScreen fields after the name (at 0, room 20).
-constexpr std::size_t kScriptRefAt = 21;
-constexpr std::size_t kScriptRefRoom = 17;
-constexpr std::size_t kWordAt = 39;
-constexpr std::size_t kHotSpotCountAt = 41;
-constexpr std::size_t kCellsAt = 43;
-constexpr std::size_t kCellBytes = 8000;
-
-// SourceMap fields.
-constexpr std::size_t kHotSpotsAt = 9631;
-constexpr std::size_t kHotSpotSize = 132;
-constexpr std::size_t kScriptFileAt = 10955;
-constexpr std::size_t kScriptLabelAt = 10968;
-
+// The cells of a KelnScreen, all 80 x 20 of them.
+constexpr std::size_t kCellBytes = kScreenColumns * kScreenRows * kKelnCellSize;
 }  // namespace
 
 int Brax2MapOf(int keln_screen) {
@@ -51,24 +39,26 @@ const KelnScreenRecord* KelnWorld::ScreenNumbered(int n) const {
 
 KelnWorld ReadKelnWorld(std::string_view kworld, std::string_view kmap, const SourceWorld* source) {
   KelnWorld w;
-  w.name = GetText(kworld, 0, 20);
+  w.name = GetText(kworld, kKelnWorldNameAt, kKelnWorldNameRoom);
   for (std::size_t at = kKelnWorldSize; at + kMapIndexEntrySize <= kworld.size(); at += kMapIndexEntrySize) {
-    w.index.push_back({GetU16(kworld, at), GetU32(kworld, at + 2), GetU8(kworld, at + 6)});
+    w.index.push_back(
+        {GetU16(kworld, at + kIndexScreenAt), GetU32(kworld, at + kIndexOffsetAt), GetU8(kworld, at + kIndexFlagAt)});
   }
   std::size_t at = 0;
   while (at + kKelnScreenSize <= kmap.size()) {
     KelnScreenRecord s;
     s.offset = at;
-    s.name = GetText(kmap, at, 20);
+    s.name = GetText(kmap, at + kKelnScreenNameAt, kKelnScreenNameRoom);
     s.script = GetText(kmap, at + kScriptRefAt, kScriptRefRoom);
-    s.word = GetU16(kmap, at + kWordAt);
+    s.word = GetU16(kmap, at + kKelnScreenWordAt);
     std::size_t count = GetU16(kmap, at + kHotSpotCountAt);
-    s.cells = std::string(kmap.substr(at + kCellsAt, kCellBytes));
+    s.cells = std::string(kmap.substr(at + kKelnCellsAt, kCellBytes));
     std::size_t end = at + kKelnScreenSize + count * kHotSpotRecordSize;
     if (end > kmap.size()) break;
     for (std::size_t j = 0; j < count; ++j) {
       std::size_t h = at + kKelnScreenSize + j * kHotSpotRecordSize;
-      s.spots.push_back({GetU8(kmap, h), GetU8(kmap, h + 1), GetText(kmap, h + 2, 20)});
+      s.spots.push_back({GetU8(kmap, h + kHotRecordXAt), GetU8(kmap, h + kHotRecordYAt),
+                         GetText(kmap, h + kStatementAt, kStatementRoom)});
     }
     for (const KelnIndexEntry& e : w.index) {
       if (e.offset == at && s.number < 0) s.number = e.screen;
@@ -90,20 +80,20 @@ std::vector<Brax2Map> ReadBrax2Maps(std::string_view maps) {
     std::string_view rec = maps.substr(at, kSourceMapSize);
     Brax2Map m;
     m.record = static_cast<int>(out.size()) + 1;
-    m.name = GetText(rec, 0, 30);
-    m.script_file = GetText(rec, kScriptFileAt, 12);
-    m.script_label = GetText(rec, kScriptLabelAt, 255);
-    for (std::size_t j = 0; j < 10; ++j) {
-      std::size_t h = kHotSpotsAt + j * kHotSpotSize;
+    m.name = GetText(rec, kMapNameAt, kMapNameRoom);
+    m.script_file = GetText(rec, kScriptFileAt, kScriptFileRoom);
+    m.script_label = GetText(rec, kScriptLabelAt, Text::kMaxLength);
+    for (std::size_t j = 1; j <= kSourceHotSpotCount; ++j) {
+      std::size_t h = SourceHotSpotAt(j);
       Brax2Map::Spot s;
-      s.x = GetU8(rec, h + 2);
-      s.y = GetU8(rec, h + 3);
-      if (s.x < 1 || s.x > 80 || s.y < 1 || s.y > 20) continue;
-      s.target_map = GetI16(rec, h);
-      s.target_x = GetI8(rec, h + 4);
-      s.target_y = GetI8(rec, h + 5);
-      s.label = GetText(rec, h + 6, 12);
-      s.file = GetText(rec, h + 19, 255);
+      s.x = GetU8(rec, h + kHotXAt);
+      s.y = GetU8(rec, h + kHotYAt);
+      if (s.x < 1 || s.x > static_cast<int>(kScreenColumns) || s.y < 1 || s.y > static_cast<int>(kScreenRows)) continue;
+      s.target_map = GetI16(rec, h + kTargetMapAt);
+      s.target_x = GetI8(rec, h + kTargetXAt);
+      s.target_y = GetI8(rec, h + kTargetYAt);
+      s.label = GetText(rec, h + kHotLabelAt, kHotLabelRoom);
+      s.file = GetText(rec, h + kHotFileAt, Text::kMaxLength);
       m.spots.push_back(s);
     }
     out.push_back(std::move(m));

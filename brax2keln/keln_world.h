@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kmap_dat.h"
 #include "text.h"
 #include "world_file.h"
 
@@ -26,11 +27,13 @@ struct KelnScreenRecord {
   int number = -1;         // KELN screen number from the index, -1 if none
   int brax2_map = 0;       // BRAX2 map number of that screen number, 0 off the BRAX2 grid
   int record = 0;          // MAP.DAT record shown there, 0 if unknown
-  unsigned char Char(int x, int y) const { return Cell(x, y, 0); }
-  unsigned char Attribute(int x, int y) const { return Cell(x, y, 1); }
-  unsigned char Flag(int x, int y) const { return Cell(x, y, 4); }
-  unsigned char Cell(int x, int y, int byte) const {
-    return static_cast<unsigned char>(cells[static_cast<std::size_t>((x - 1) * 100 + (y - 1) * 5 + byte)]);
+  unsigned char Char(int x, int y) const { return Cell(x, y, kKelnCharacterAt); }
+  unsigned char Attribute(int x, int y) const { return Cell(x, y, kKelnAttributeAt); }
+  unsigned char Flag(int x, int y) const { return Cell(x, y, kKelnCellFlagAt); }
+  // Byte `byte` of cell x, y, as KMAP.DAT lays the cells out.
+  unsigned char Cell(int x, int y, std::size_t byte) const {
+    return static_cast<unsigned char>(
+        cells[KelnCellAt(static_cast<std::size_t>(x), static_cast<std::size_t>(y)) - kKelnCellsAt + byte]);
   }
 };
 

@@ -18,10 +18,10 @@ struct Output {
   std::string bytes;
 };
 
-// A move into place that failed after others had succeeded.
+// A move into place that failed after `moved` others had succeeded.
 struct MoveFailed {
   FileError error;
-  std::string staging;  // where the new files of the rest lie
+  std::size_t moved;
 };
 
 // name -> hash of what the last migration wrote.
@@ -59,35 +59,24 @@ std::vector<std::string> EditedScripts(const std::string& dir, const std::vector
   return edited;
 }
 
-// Writes every output into a folder of new files inside dir, then moves
-// them all into place; on a failure the new files go and the old outputs
-// stay as they were. The new files have a folder of their own so that
-// naming them never searches the (large) KELN folder.
+// Writes every output to a temporary file beside its place, then moves
+// them all into place; on a failure before the moves the temporary files go
+// and the old outputs stay as they were.
 void ReplaceOutputs(const std::string& dir, const std::vector<Output>& outputs) {
-  const std::string staging = dir + ".BRAX2KELN-NEW/";
-  std::vector<std::string> written;
-  try {
-    MakeDirectories(staging);
-    for (const Output& o : outputs) {
-      written.push_back(staging + o.name);
-      std::unique_ptr<ByteSink> sink = CreateForWriting(written.back());
-      sink->Write(o.bytes);
-      sink->Close();
-      written.back() = PathForCreate(written.back());
-    }
-  } catch (...) {
-    for (const std::string& path : written) RemoveFileQuietly(path);
-    RemoveDirectoryQuietly(staging);
-    throw;
+  FolderListing listing(dir);
+  std::vector<std::unique_ptr<Replacement>> staged;
+  for (const Output& o : outputs) {
+    staged.push_back(CreateReplacement(listing.PathFor(o.name), dir + o.name));
+    staged.back()->Write(o.bytes);
+    staged.back()->Close();  // the file stays, its descriptor goes
   }
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
+  for (std::size_t i = 0; i < staged.size(); ++i) {
     try {
-      ReplaceEntry(written[i], PathForCreate(dir + outputs[i].name));
+      staged[i]->Commit();
     } catch (const FileError& e) {
-      throw MoveFailed{e, staging};
+      throw MoveFailed{e, i};
     }
   }
-  RemoveDirectoryQuietly(staging);
 }
 
 }  // namespace
@@ -165,8 +154,8 @@ int RunMigrate(const MigrateOptions& options) {
     outputs.push_back({kMigrationRecord, record});
     ReplaceOutputs(keln_dir, outputs);
   } catch (const MoveFailed& m) {
-    ConsoleError("brax2keln: " + m.error.path + ": " + m.error.what() +
-                 "; the outputs before it were replaced, the new files of the rest are in " + m.staging);
+    ConsoleError("brax2keln: " + m.error.path + ": " + m.error.what() + "; " + std::to_string(m.moved) +
+                 " outputs before it were replaced, the rest were left as they were");
     return 1;
   } catch (const FileError& e) {
     ConsoleError("brax2keln: " + e.path + ": " + e.what() + "; the KELN folder was left as it was");

@@ -4,16 +4,14 @@
 
 #include "check.h"
 #include "console.h"
-#include "host_dir.h"
 #include "host_fs.h"
+#include "info_options.h"
 #include "migrate.h"
 #include "preview.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
-
-constexpr const char* kVersion = "brax2keln 1.0 (BRAX2 to KELN migration kit)";
 
 constexpr const char* kHelp =
     "Usage: brax2keln COMMAND [OPTION]... BRAX2_DIR KELN_DIR\n"
@@ -80,12 +78,16 @@ int UsageError(const std::string& message, const char* command) {
   return kUsageError;
 }
 
-void Print(const char* text) { ConsoleWrite(text); }
+// The help texts as the kit's help and version answer takes them.
+void WriteHelp() { ConsoleWrite(kHelp); }
+void WriteMigrateHelp() { ConsoleWrite(kMigrateHelp); }
+void WriteCheckHelp() { ConsoleWrite(kCheckHelp); }
+void WritePreviewHelp() { ConsoleWrite(kPreviewHelp); }
 
 struct Parsed {
   std::vector<std::string> dirs;
   std::string output;
-  bool json = false, no_trim = false, no_indent = false, force = false, help = false;
+  bool json = false, no_trim = false, no_indent = false, force = false;
 };
 
 // Options of a command; returns an error message, or "" when all is well.
@@ -97,8 +99,6 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
       p.dirs.push_back(a);
     } else if (a == "--") {
       options_end = true;
-    } else if (a == "-h" || a == "--help") {
-      p.help = true;
     } else if (command == "check" && a == "--json") {
       p.json = true;
     } else if (command != "preview" && a == "--no-trim") {
@@ -116,7 +116,6 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
       return "unknown option " + a + " for " + command;
     }
   }
-  if (p.help) return "";
   if (p.dirs.size() != 2) return command + " takes two folders, BRAX2_DIR and KELN_DIR";
   if (p.dirs[0].empty() || p.dirs[1].empty()) return "a folder name is empty";
   if (command == "preview" && p.output.empty()) return "preview needs -o WORLD.HTML";
@@ -138,17 +137,16 @@ int RunCheckOrPreview(const std::string& command, const Parsed& p) {
   if (command == "check") {
     ConsoleWriteHost(p.json ? FindingJson(findings) : FindingReport(findings));
   } else {
+    std::string path = PathForCreate(p.output);
     try {
-      std::string temp = p.output + ".new";
-      std::unique_ptr<ByteSink> sink = CreateForWriting(temp);
-      sink->Write(BuildPreview(brax2, keln, findings));
-      sink->Close();
-      ReplaceEntry(PathForCreate(temp), PathForCreate(p.output));
+      std::unique_ptr<Replacement> page = CreateReplacement(path, p.output);
+      page->Write(BuildPreview(brax2, keln, findings));
+      page->Commit();
     } catch (const FileError& e) {
       ConsoleError("brax2keln: " + e.path + ": " + e.what());
       return 1;
     }
-    ConsoleWriteLine("Wrote " + PathForCreate(p.output) + " (check: " + TotalsText(totals) + ")");
+    ConsoleWriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
   }
   return totals.errors > 0 ? 1 : 0;
 }
@@ -158,26 +156,24 @@ int RunCheckOrPreview(const std::string& command, const Parsed& p) {
 int RunBrax2keln(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError("no command given (migrate, check or preview)", nullptr);
   const std::string& command = args[0];
-  if (command == "-h" || command == "--help" || command == "help") {
-    Print(kHelp);
-    return 0;
+  void (*help)() = command == "migrate" ? WriteMigrateHelp
+                   : command == "check" ? WriteCheckHelp
+                   : command == "preview" ? WritePreviewHelp
+                                          : nullptr;
+  if (help == nullptr) {
+    if (command == "help") {
+      WriteHelp();
+      return 0;
+    }
+    if (AnswerInfoOption({command}, "brax2keln", WriteHelp)) return 0;
+    return UsageError("unknown command " + command + " (migrate, check or preview)", nullptr);
   }
-  if (command == "--version") {
-    ConsoleWriteLine(kVersion);
-    return 0;
-  }
-  const char* help = command == "migrate" ? kMigrateHelp
-                     : command == "check" ? kCheckHelp
-                     : command == "preview" ? kPreviewHelp
-                                            : nullptr;
-  if (help == nullptr) return UsageError("unknown command " + command + " (migrate, check or preview)", nullptr);
+  // A command's help and the version answer at once, whatever else is given.
+  const std::vector<std::string> options(args.begin() + 1, args.end());
+  if (AnswerInfoOption(options, "brax2keln", help)) return 0;
   Parsed p;
   std::string error = ParseCommand(command, args, p);
   if (!error.empty()) return UsageError(error, command.c_str());
-  if (p.help) {
-    Print(help);
-    return 0;
-  }
   if (command == "migrate") {
     MigrateOptions o;
     o.brax2_dir = p.dirs[0];

@@ -20,31 +20,18 @@
 
 #include "binary.h"
 #include "console.h"
+#include "items_dat.h"
+#include "map_dat.h"
+#include "world_dat.h"
 
 namespace {
 
-// Record layouts of the BRAX2 files.
-constexpr std::size_t kWorldSize = 6231;
-constexpr std::size_t kWorldNameRoom = 60;
-constexpr std::size_t kPositionMapAt = 61;
-constexpr std::size_t kPositionByteAt = 4235;
-constexpr int kGridPositions = 1600;
-
-constexpr std::size_t kMapSize = 11451;
-constexpr std::size_t kScreenNameRoom = 30;
-constexpr std::size_t kCellsAt = 31;
-constexpr std::size_t kHotSpotsAt = 9631;
-constexpr std::size_t kHotSpotSize = 132;
-constexpr std::size_t kMaxHotSpots = 10;
-constexpr std::size_t kScreenWordAt = 10951;
-constexpr std::size_t kScriptFileAt = 10955;
-constexpr std::size_t kScriptLabelAt = 10968;
-constexpr std::size_t kNameRoom = 12;  // script file names and labels
-constexpr int kColumns = 80;
-constexpr int kRows = 20;
-
-constexpr std::size_t kItemSize = 204;
-constexpr int kItemCount = 99;
+// The room make_world gives script file names and labels, also those that
+// MAP.DAT reads by their length byte alone.
+constexpr std::size_t kNameRoom = 12;
+// The screen grid, counted in int as the drawings are.
+constexpr int kColumns = kScreenColumns;
+constexpr int kRows = kScreenRows;
 
 struct SourceError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -172,8 +159,8 @@ struct Screen {
 struct World {
   std::string name;
   std::vector<Screen> screens;
-  std::vector<int> position_map = std::vector<int>(kGridPositions + 1, 0);
-  std::vector<int> position_byte = std::vector<int>(kGridPositions + 1, 0);
+  std::vector<int> position_map = std::vector<int>(kMapPositions + 1, 0);
+  std::vector<int> position_byte = std::vector<int>(kMapPositions + 1, 0);
 };
 
 // A key line: "key C FG BG [block]", where C is one character of the
@@ -215,13 +202,13 @@ World ParseWorld(const std::string& path) {
     } else if (kw == "screen") {
       world.screens.emplace_back();
       screen = &world.screens.back();
-      screen->name = Fitted(line, ToCp437(line, Rest(line.text)), kScreenNameRoom, "screen name");
+      screen->name = Fitted(line, ToCp437(line, Rest(line.text)), kMapNameRoom, "screen name");
       keys = global_keys;
     } else if (!screen) {
       Fail(line, "\"" + kw + "\" belongs inside a screen");
     } else if (kw == "at") {
       if (w.size() < 2 || w.size() > 3) Fail(line, "expected: at MAP_NUMBER [POSITION_BYTE]");
-      int n = static_cast<int>(Number(line, w[1], 1, kGridPositions));
+      int n = static_cast<int>(Number(line, w[1], 1, kMapPositions));
       if (world.position_map[n] != 0) Fail(line, "map number " + w[1] + " is already taken");
       world.position_map[n] = static_cast<int>(world.screens.size());
       world.position_byte[n] = w.size() == 3 ? static_cast<int>(Number(line, w[2], 0, 255)) : 1;
@@ -247,7 +234,7 @@ World ParseWorld(const std::string& path) {
       }
       h.x = static_cast<int>(Number(line, w[1], 0, 255));
       h.y = static_cast<int>(Number(line, w[2], 0, 255));
-      if (screen->hot_spots.size() == kMaxHotSpots) Fail(line, "a screen holds at most 10 hot spots");
+      if (screen->hot_spots.size() == kSourceHotSpotCount) Fail(line, "a screen holds at most 10 hot spots");
       screen->hot_spots.push_back(h);
     } else if (kw == "art") {
       if (!screen->cells.empty()) Fail(line, "this screen already has its drawing");
@@ -282,9 +269,9 @@ World ParseWorld(const std::string& path) {
 }
 
 std::string EncodeWorld(const World& world) {
-  std::string rec(kWorldSize, '\0');
-  PutText(rec, 0, world.name, kWorldNameRoom);
-  for (int n = 1; n <= kGridPositions; ++n) {
+  std::string rec(kSourceWorldSize, '\0');
+  PutText(rec, kWorldNameAt, world.name, kWorldNameRoom);
+  for (int n = 1; n <= kMapPositions; ++n) {
     PutI16(rec, kPositionMapAt + (n - 1) * 2, static_cast<std::int16_t>(world.position_map[n]));
     PutU8(rec, kPositionByteAt + (n - 1), static_cast<std::uint8_t>(world.position_byte[n]));
   }
@@ -292,28 +279,28 @@ std::string EncodeWorld(const World& world) {
 }
 
 std::string EncodeScreen(const Screen& s) {
-  std::string rec(kMapSize, '\0');
-  PutText(rec, 0, s.name, kScreenNameRoom);
+  std::string rec(kSourceMapSize, '\0');
+  PutText(rec, kMapNameAt, s.name, kMapNameRoom);
   for (int x = 1; x <= kColumns; ++x) {
     for (int y = 1; y <= kRows; ++y) {
       const Glyph& g = s.cells[y - 1][x - 1];
-      std::size_t at = kCellsAt + (x - 1) * 120 + (y - 1) * 6;
-      PutU8(rec, at, static_cast<std::uint8_t>(g.fg));
-      PutU8(rec, at + 1, static_cast<std::uint8_t>(g.bg));
-      PutU8(rec, at + 2, static_cast<std::uint8_t>(g.character));
-      PutU8(rec, at + 5, g.block ? 1 : 0);
+      std::size_t at = SourceCellAt(x, y);
+      PutU8(rec, at + kCellForegroundAt, static_cast<std::uint8_t>(g.fg));
+      PutU8(rec, at + kCellBackgroundAt, static_cast<std::uint8_t>(g.bg));
+      PutU8(rec, at + kCellCharacterAt, static_cast<std::uint8_t>(g.character));
+      PutU8(rec, at + kCellByteAt, g.block ? 1 : 0);
     }
   }
-  for (std::size_t j = 0; j < s.hot_spots.size(); ++j) {
-    const HotSpot& h = s.hot_spots[j];
-    std::size_t at = kHotSpotsAt + j * kHotSpotSize;
-    PutI16(rec, at, static_cast<std::int16_t>(h.target_map));
-    PutU8(rec, at + 2, static_cast<std::uint8_t>(h.x));
-    PutU8(rec, at + 3, static_cast<std::uint8_t>(h.y));
-    PutU8(rec, at + 4, static_cast<std::uint8_t>(h.target_x));
-    PutU8(rec, at + 5, static_cast<std::uint8_t>(h.target_y));
-    PutText(rec, at + 6, h.label, kNameRoom);
-    PutText(rec, at + 19, h.file, kNameRoom);
+  for (std::size_t j = 1; j <= s.hot_spots.size(); ++j) {
+    const HotSpot& h = s.hot_spots[j - 1];
+    std::size_t at = SourceHotSpotAt(j);
+    PutI16(rec, at + kTargetMapAt, static_cast<std::int16_t>(h.target_map));
+    PutU8(rec, at + kHotXAt, static_cast<std::uint8_t>(h.x));
+    PutU8(rec, at + kHotYAt, static_cast<std::uint8_t>(h.y));
+    PutU8(rec, at + kTargetXAt, static_cast<std::uint8_t>(h.target_x));
+    PutU8(rec, at + kTargetYAt, static_cast<std::uint8_t>(h.target_y));
+    PutText(rec, at + kHotLabelAt, h.label, kNameRoom);
+    PutText(rec, at + kHotFileAt, h.file, kNameRoom);
   }
   PutU16(rec, kScreenWordAt, s.word);
   PutText(rec, kScriptFileAt, s.script_file, kNameRoom);
@@ -323,23 +310,21 @@ std::string EncodeScreen(const Screen& s) {
 
 // ----- the items -----
 
-struct ItemField {
+// The keys of ITEMS.TXT, in the order of the lines that itemdump writes
+// for an item.
+struct ItemKey {
   const char* key;
-  std::size_t at;
-  int kind;  // 0 text (room in `size`), else the width in bytes of a signed number
-  std::size_t size;
+  ItemField field;
 };
-
-// In the order of the lines that itemdump writes for an item.
-constexpr ItemField kItemFields[] = {
-    {"text1", 0, 0, 30},  {"text2", 31, 0, 40}, {"text3", 91, 0, 12}, {"text4", 104, 0, 30},
-    {"text5", 135, 0, 30}, {"num1", 72, 1, 1},  {"num2", 73, 1, 1},   {"num3", 74, 1, 1},
-    {"num4", 75, 1, 1},   {"num5", 76, 1, 1},   {"num6", 166, 1, 1},  {"num7", 77, 4, 4},
-    {"num8", 85, 2, 2},   {"num9", 87, 2, 2},
+constexpr ItemKey kItemKeys[] = {
+    {"text1", kItemText1},  {"text2", kItemText2},  {"text3", kItemText3},  {"text4", kItemText4},
+    {"text5", kItemText5},  {"num1", kItemNumber1}, {"num2", kItemNumber2}, {"num3", kItemNumber3},
+    {"num4", kItemNumber4}, {"num5", kItemNumber5}, {"num6", kItemNumber6}, {"num7", kItemNumber7},
+    {"num8", kItemNumber8}, {"num9", kItemNumber9},
 };
 
 std::string ParseItems(const std::string& path, int& count) {
-  std::string file(kItemSize * kItemCount, '\0');
+  std::string file(kItemFileSize, '\0');
   std::vector<bool> seen(kItemCount + 1, false);
   int item = 0;
   count = 0;
@@ -355,18 +340,19 @@ std::string ParseItems(const std::string& path, int& count) {
       continue;
     }
     if (item == 0) Fail(line, "\"" + w[0] + "\" belongs inside an item");
-    const ItemField* field = nullptr;
-    for (const ItemField& f : kItemFields) {
-      if (w[0] == f.key) field = &f;
+    const ItemKey* key = nullptr;
+    for (const ItemKey& k : kItemKeys) {
+      if (w[0] == k.key) key = &k;
     }
-    if (!field) Fail(line, "unknown field \"" + w[0] + "\"");
-    std::size_t at = (item - 1) * kItemSize + field->at;
-    if (field->kind == 0) {
-      PutText(file, at, Fitted(line, ToCp437(line, Rest(line.text)), field->size, field->key),
+    if (!key) Fail(line, "unknown field \"" + w[0] + "\"");
+    const ItemField* field = &key->field;
+    std::size_t at = (item - 1) * kItemRecordSize + field->at;
+    if (field->text) {
+      PutText(file, at, Fitted(line, ToCp437(line, Rest(line.text)), field->size, key->key),
               field->size);
       continue;
     }
-    if (w.size() != 2) Fail(line, std::string("expected: ") + field->key + " NUMBER");
+    if (w.size() != 2) Fail(line, std::string("expected: ") + key->key + " NUMBER");
     long long high = (1LL << (8 * field->size - 1)) - 1;
     long long v = Number(line, w[1], -high - 1, high);
     if (field->size == 1) PutU8(file, at, static_cast<std::uint8_t>(v));

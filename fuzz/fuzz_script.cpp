@@ -19,10 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryScript script(std::move(ref), name + ".REF");
   script.s.NoIndent = (flags & 1) != 0;
   script.s.TrimLabels = (flags & 2) == 0;
-  const std::string& ksc = script.Convert();
-  // Whatever the input, the pass ends with no IF open and every line it
-  // wrote through the writer closed.
-  if (script.s.IfDepth != 0) __builtin_trap();
-  (void)ksc;
+  const std::string ksc = script.Convert();
+  // Whatever the input, the last line written is closed by CR LF, also when
+  // the script ends inside a one-line IF or a block.
+  if (!ksc.empty() && !ksc.ends_with("\r\n")) __builtin_trap();
   return 0;
 }

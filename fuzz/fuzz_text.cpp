@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   (void)TextToInt(s);
   (void)FormatThousands(in.ConsumeIntegral<std::int32_t>());
-  Check(TextToInt(IntToText(in.ConsumeIntegral<std::int32_t>())) != 0 || true);
+  const std::int32_t number = in.ConsumeIntegral<std::int32_t>();
+  Check(TextToInt(IntToText(number)) == number);
   Text upper = UpCaseText(s);
   Check(UpCaseText(upper) == upper);
   Text blanks = s;
@@ -77,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)TranslateVariables(s);
   (void)TranslateMapNumber(s);
   (void)TranslateMapNumber(in.ConsumeIntegral<std::int32_t>());
-  (void)MapIndex(in.ConsumeIntegral<std::int16_t>(), in.ConsumeIntegral<std::int16_t>());
 
   std::string path = in.ConsumeRandomLengthString(200);
   std::string cwd = "/" + in.ConsumeRandomLengthString(200);

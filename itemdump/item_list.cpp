@@ -7,22 +7,28 @@
 #include "text_ops.h"
 #include "variables.h"
 
+namespace {
+
+Text GetTextField(std::string_view rec, ItemField f) { return GetText(rec, f.at, f.size); }
+
+}  // namespace
+
 ItemRecord DecodeItem(std::string_view rec) {
   ItemRecord item;
-  item.Text1 = GetText(rec, 0, 30);
-  item.Text2 = GetText(rec, 31, 40);
-  item.Number1 = GetI8(rec, 72);
-  item.Number2 = GetI8(rec, 73);
-  item.Number3 = GetI8(rec, 74);
-  item.Number4 = GetI8(rec, 75);
-  item.Number5 = GetI8(rec, 76);
-  item.Number7 = GetI32(rec, 77);
-  item.Number8 = GetI16(rec, 85);
-  item.Number9 = GetI16(rec, 87);
-  item.Text3 = GetText(rec, 91, 12);
-  item.Text4 = GetText(rec, 104, 30);
-  item.Text5 = GetText(rec, 135, 30);
-  item.Number6 = GetI8(rec, 166);
+  item.Text1 = GetTextField(rec, kItemText1);
+  item.Text2 = GetTextField(rec, kItemText2);
+  item.Text3 = GetTextField(rec, kItemText3);
+  item.Text4 = GetTextField(rec, kItemText4);
+  item.Text5 = GetTextField(rec, kItemText5);
+  item.Number1 = GetI8(rec, kItemNumber1.at);
+  item.Number2 = GetI8(rec, kItemNumber2.at);
+  item.Number3 = GetI8(rec, kItemNumber3.at);
+  item.Number4 = GetI8(rec, kItemNumber4.at);
+  item.Number5 = GetI8(rec, kItemNumber5.at);
+  item.Number6 = GetI8(rec, kItemNumber6.at);
+  item.Number7 = GetI32(rec, kItemNumber7.at);
+  item.Number8 = GetI16(rec, kItemNumber8.at);
+  item.Number9 = GetI16(rec, kItemNumber9.at);
   return item;
 }
 
@@ -58,5 +64,6 @@ Text ShortFileNote(std::size_t bytes_read) {
   auto whole = static_cast<std::int32_t>(bytes_read / kItemRecordSize);
   return Text("ITEMS.DAT is short: ") + FormatThousands(bytes) + " of " +
          FormatThousands(static_cast<std::int64_t>(kItemFileSize)) + " bytes, so only " + IntToText(whole) +
-         " of the 99 items are whole; missing bytes are listed as zero.";
+         " of the " + IntToText(static_cast<std::int64_t>(kItemCount)) +
+         " items are whole; missing bytes are listed as zero.";
 }

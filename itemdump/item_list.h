@@ -8,29 +8,26 @@
 #include <vector>
 
 #include "host_fs.h"
+#include "items_dat.h"
 #include "text.h"
 #include "text_file.h"
 
-inline constexpr std::size_t kItemCount = 99;
-inline constexpr std::size_t kItemRecordSize = 204;
-inline constexpr std::size_t kItemFileSize = kItemCount * kItemRecordSize;  // 20,196
-
 // The fields of one item that the list shows, numbered as in the list.
 struct ItemRecord {
-  Text Text1;  // at offset 0, at most 30 characters
-  Text Text2;  // 31, at most 40
-  Text Text3;  // 91, at most 12
-  Text Text4;  // 104, at most 30
-  Text Text5;  // 135, at most 30
-  std::int8_t Number1 = 0;  // 72
-  std::int8_t Number2 = 0;  // 73
-  std::int8_t Number3 = 0;  // 74
-  std::int8_t Number4 = 0;  // 75
-  std::int8_t Number5 = 0;  // 76
-  std::int8_t Number6 = 0;  // 166
-  std::int32_t Number7 = 0;  // 77
-  std::int16_t Number8 = 0;  // 85
-  std::int16_t Number9 = 0;  // 87
+  Text Text1;
+  Text Text2;
+  Text Text3;
+  Text Text4;
+  Text Text5;
+  std::int8_t Number1 = 0;
+  std::int8_t Number2 = 0;
+  std::int8_t Number3 = 0;
+  std::int8_t Number4 = 0;
+  std::int8_t Number5 = 0;
+  std::int8_t Number6 = 0;
+  std::int32_t Number7 = 0;
+  std::int16_t Number8 = 0;
+  std::int16_t Number9 = 0;
 };
 
 // The items of one run, and how many bytes of ITEMS.DAT held them.

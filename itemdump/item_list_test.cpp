@@ -1,3 +1,5 @@
+// The offsets and sizes in these tests are written out on purpose, apart
+// from the layout headers, as an independent check of the layout.
 #include "item_list.h"
 
 #include <gtest/gtest.h>

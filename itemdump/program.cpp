@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "host_fs.h"
+#include "info_options.h"
 #include "item_list.h"
 #include "text_file.h"
 
@@ -13,9 +14,17 @@ namespace {
 constexpr std::string_view kItemsName = "ITEMS.DAT";
 constexpr std::string_view kListName = "B2ITEMS.TXT";
 
+void WriteUsage() {
+  ConsoleWriteLine("Usage: itemdump");
+  ConsoleWriteLine();
+  ConsoleWriteLine("Writes ITEMS.DAT of the current folder as the text list B2ITEMS.TXT,");
+  ConsoleWriteLine("14 lines for each of the 99 items. Other parameters are ignored.");
+}
+
 }  // namespace
 
-int RunItemdump() {
+int RunItemdump(const std::vector<std::string>& args) {
+  if (AnswerInfoOption(args, "itemdump", WriteUsage)) return 0;
   if (!FileExists(kItemsName)) {
     ConsoleWriteLine("ITEMS.DAT not found in current directory, aborting.");
     return 1;
@@ -37,10 +46,12 @@ int RunItemdump() {
 
   ConsoleWriteLine("Writing B2ITEMS.TXT..");
   try {
-    std::unique_ptr<ByteSink> sink = CreateForWriting(kListName);
+    // Replaced only when the whole list is written; never ITEMS.DAT itself.
+    std::unique_ptr<Replacement> sink =
+        CreateReplacement(PathForCreate(kListName), kListName, {FindEntry(kItemsName)});
     TextWriter out(*sink);
     WriteItemList(items, out);
-    out.Close();
+    sink->Commit();
   } catch (const FileError& e) {
     ConsoleWriteLine("B2ITEMS.TXT could not be written, aborting.");
     ConsoleError(std::string(kListName) + ": " + e.what());

@@ -2,5 +2,9 @@
 // B2ITEMS.TXT, with its progress lines and messages.
 #pragma once
 
-// The whole program on the current directory; returns the exit code.
-int RunItemdump();
+#include <string>
+#include <vector>
+
+// The whole program on the current directory, with the parameters that
+// follow the program name; returns the exit code.
+int RunItemdump(const std::vector<std::string>& args);

@@ -5,78 +5,73 @@
 
 namespace {
 
-// The set-up lines for the given definition texts (1 to 13), unindented
-// except for the one blank of depth 0.
-std::vector<std::string> FightSetUp(const std::vector<std::string>& d) {
-  return {" NEWSTRINGS 8",
-          " LD $t1, \"" + d[1] + "\" ; Name of opponent",
-          " LD $t2, \"" + d[2] + "\" ; String said when you see him",
-          " LD $t3, \"" + d[3] + "\" ; Power move kill string",
-          " LD $t4, \"" + d[5] + "\"",
-          " LD $t5, \"" + d[6] + "\"",
-          " LD $t6, \"" + d[7] + "\"",
-          " LD $t7, \"" + d[8] + "\"",
-          " LD $t8, \"" + d[9] + "\"",
-          "",
-          " NEWBYTES 3",
-          " LD #t1, 1 ; 1 = Allow (R)unning",
-          " LD #t2, " + d[10] + " ; Their Defense",
-          " LD #t3, " + d[4] + " ; Their Sex (1 male, 2 female, 3 it)",
-          "",
-          " NEWLONGS 3",
-          " LD \\t1, " + d[13] + " ; Opponent's Strength",
-          " LD \\t2, " + d[11] + " ; Opponent's HP",
-          " LD \\t3, " + d[12] + " ; Opponent's HP",
-          "",
-          " CALL \"*3SFIGHT\"",
-          ""};
+// The set-up the fight block writes, the same for every fight but for the
+// values it loads; the end-to-end test of the constructs holds it whole.
+// Here: the loaded values in the order written, comments left off, and
+// the outcome lines after the call.
+struct FightOut {
+  std::vector<std::string> values;
+  std::vector<std::string> outcomes;
+};
+
+FightOut ReadFight(const std::string& ksc) {
+  FightOut f;
+  bool called = false;
+  for (std::size_t at = 0; at < ksc.size();) {
+    std::size_t end = ksc.find("\r\n", at);
+    std::string line = ksc.substr(at, end - at);
+    at = end == std::string::npos ? ksc.size() : end + 2;
+    if (called) {
+      if (!line.empty()) f.outcomes.push_back(line);
+    } else if (line == " CALL \"*3SFIGHT\"") {
+      called = true;
+    } else if (line.rfind(" LD ", 0) == 0) {
+      std::string value = line.substr(line.find(", ") + 2);
+      f.values.push_back(value.substr(0, value.rfind(" ; ")));
+    }
+  }
+  return f;
 }
 
-std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+void ExpectFight(const std::vector<std::string>& ref, const std::vector<std::string>& values,
+                 const std::vector<std::string>& outcomes) {
+  FightOut f = ReadFight(ConvertStatements(ref));
+  EXPECT_EQ(f.values, values);
+  EXPECT_EQ(f.outcomes, outcomes);
 }
-
-const std::vector<std::string> kBandit = {"",          "Bandit",       "Stand and deliver!", "You are robbed blind.",
-                                          "1",         "hits you with a club", "stabs you",   "kicks you",
-                                          "spits at you", "laughs at you", "5",          "20",
-                                          "20",        "12"};
 
 }  // namespace
 
 TEST(Fight, BanditChainsToAnotherScript) {
-  ExpectScripts({
-      {{"@fight", "Bandit", "Stand and deliver!", "You are robbed blind.", "1", "hits you with a club", "stabs you",
-        "kicks you", "spits at you", "laughs at you", "5", "20", "20", "12", "TOWN.REF|WIN", "NONE|NONE",
-        "CASTLE.REF|GATE", "sound"},
-       Join(FightSetUp(kBandit), {" IF (~5 = 3) GOTO WIN : ENDIF", " IF (~5 = 1) KSX \"*3CASTLE#GATE\" : ENDIF", " sound"})},
-  });
+  ExpectFight({"@fight", "Bandit", "Stand and deliver!", "You are robbed blind.", "1", "hits you with a club",
+               "stabs you", "kicks you", "spits at you", "laughs at you", "5", "20", "20", "12", "TOWN.REF|WIN",
+               "NONE|NONE", "CASTLE.REF|GATE", "sound"},
+              {"\"Bandit\"", "\"Stand and deliver!\"", "\"You are robbed blind.\"", "\"hits you with a club\"",
+               "\"stabs you\"", "\"kicks you\"", "\"spits at you\"", "\"laughs at you\"", "1", "5", "1", "12", "20",
+               "20"},
+              {" IF (~5 = 3) GOTO WIN : ENDIF", " IF (~5 = 1) KSX \"*3CASTLE#GATE\" : ENDIF", " sound"});
 }
 
 TEST(Fight, DefinitionLinesSkipCommentsAndKeepQuotes) {
-  ExpectScripts({
-      {{"@fight", "; the opponent", "`0Big \"Al\"", "", "Say \"hi\"", "; more", "Dies", "2", "a", "b", "c", "d", "e",
-        "money", "30", "31", "7", "town.ref|win", "NONE", "CASTLE.REF|throneroom"},
-       Join(FightSetUp({"", "`ABig \"Al\"", "Say 'hi'", "Dies", "2", "a", "b", "c", "d", "e", "\\100", "30", "31", "7"}),
-            {" IF (~5 = 3) KSX \"*3town#win\" : ENDIF", " IF (~5 = 4) KSX \"*3NONE\" : ENDIF",
-             " IF (~5 = 1) KSX \"*3CASTLE#throner\" : ENDIF"})},
-      // A line with a blank in front is no comment.
-      {{"@fight", " ;x", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "NONE|A", "NONE|B",
-        "TOWN.REF|location12"},
-       Join(FightSetUp({"", " ;x", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}),
-            {" IF (~5 = 1) GOTO locati12 : ENDIF"})},
-  });
+  ExpectFight({"@fight", "; the opponent", "`0Big \"Al\"", "", "Say \"hi\"", "; more", "Dies", "2", "a", "b", "c",
+               "d", "e", "money", "30", "31", "7", "town.ref|win", "NONE", "CASTLE.REF|throneroom"},
+              {"\"`ABig \"Al\"\"", "\"Say 'hi'\"", "\"Dies\"", "\"a\"", "\"b\"", "\"c\"", "\"d\"", "\"e\"", "1",
+               "\\100", "2", "7", "30", "31"},
+              {" IF (~5 = 3) KSX \"*3town#win\" : ENDIF", " IF (~5 = 4) KSX \"*3NONE\" : ENDIF",
+               " IF (~5 = 1) KSX \"*3CASTLE#throner\" : ENDIF"});
+  // A line with a blank in front is no comment.
+  ExpectFight({"@fight", " ;x", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "NONE|A", "NONE|B",
+               "TOWN.REF|location12"},
+              {"\" ;x\"", "\"2\"", "\"3\"", "\"5\"", "\"6\"", "\"7\"", "\"8\"", "\"9\"", "1", "10", "4", "13", "11",
+               "12"},
+              {" IF (~5 = 1) GOTO locati12 : ENDIF"});
 }
 
 TEST(Fight, BlockCutShortByTheEndOfInput) {
-  std::vector<std::string> d(14);
-  d[1] = "Bandit";
-  d[2] = "nil";
-  ExpectScripts({
-      {{"@fight", "Bandit", "; nothing more"},
-       Join(FightSetUp(d), {" IF (~5 = 3) KSX \"*3\" : ENDIF", " IF (~5 = 4) KSX \"*3\" : ENDIF",
-                       " IF (~5 = 1) KSX \"*3\" : ENDIF"})},
-  });
+  ExpectFight({"@fight", "Bandit", "; nothing more"},
+              {"\"Bandit\"", "\"nil\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "\"\"", "1", "", "", "", "", ""},
+              {" IF (~5 = 3) KSX \"*3\" : ENDIF", " IF (~5 = 4) KSX \"*3\" : ENDIF",
+               " IF (~5 = 1) KSX \"*3\" : ENDIF"});
   MemoryScript m("");
   Text statement = "@fight";
   TranslateFight(m.s, statement);

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "console.h"
 #include "host_fs.h"
+#include "info_options.h"
 #include "script_pass.h"
 #include "script_state.h"
 #include "text_ops.h"
@@ -34,9 +37,9 @@ void WriteUsage() {
 }
 
 // The size shown in the progress line: bytes up to 1,024, whole kb above.
-Text SizeTextOf(std::uint32_t size) {
-  if (size > 1024) return FormatThousands(size / 1024) + " kb";
-  return FormatThousands(size) + " bytes";
+Text SizeTextOf(std::uint64_t size) {
+  if (size > 1024) return FormatThousands(static_cast<std::int64_t>(size / 1024)) + " kb";
+  return FormatThousands(static_cast<std::int64_t>(size)) + " bytes";
 }
 
 // A three-digit DOS error number, as the old runtime printed it.
@@ -67,6 +70,40 @@ int ReportRuntimeError(const FileError& e) {
   return e.code;
 }
 
+bool IsSwitch(const std::string& param) {
+  Text upper = UpCaseText(Text(param));
+  return upper == "/N" || upper == "/T";
+}
+
+// One file to convert, found by one of the patterns.
+struct Job {
+  const FolderListing* folder;
+  std::string dir;  // the pattern's directory part, as typed
+  FoundFile file;
+};
+
+// The files that the patterns match, in the order of the patterns and of
+// each pattern's matches, every file once; the patterns that match nothing
+// in not_found. Each folder is listed once.
+std::vector<Job> MatchPatterns(const std::vector<std::string>& patterns,
+                               std::map<std::string, FolderListing>& folders, std::vector<Text>& not_found) {
+  std::vector<Job> jobs;
+  std::set<std::string> seen;
+  for (const std::string& parameter : patterns) {
+    InputPatternParts pattern = ParseInputPattern(parameter);
+    // A pattern naming all files or the KSC files selects the REF files.
+    ReplaceAll(pattern.InputPattern, ".*", ".REF");
+    ReplaceAll(pattern.InputPattern, ".KSC", ".REF");
+    const FolderListing& folder = folders.try_emplace(pattern.InputDir, pattern.InputDir).first->second;
+    std::vector<FoundFile> found = folder.Match(pattern.InputPattern);
+    if (found.empty()) not_found.push_back(Text(pattern.InputDir) + pattern.InputPattern);
+    for (FoundFile& file : found) {
+      if (seen.insert(folder.PathFor(file.host_name)).second) jobs.push_back({&folder, pattern.InputDir, std::move(file)});
+    }
+  }
+  return jobs;
+}
+
 }  // namespace
 
 InputPatternParts ParseInputPattern(const std::string& parameter) {
@@ -80,6 +117,12 @@ InputPatternParts ParseInputPattern(const std::string& parameter) {
 }
 
 int RunQuillon(const std::vector<std::string>& params) {
+  if (AnswerInfoOption(params, "quillon", [] {
+        WriteBanner();
+        WriteUsage();
+      })) {
+    return 0;
+  }
   WriteBanner();
   if (params.empty()) {
     WriteUsage();
@@ -87,44 +130,58 @@ int RunQuillon(const std::vector<std::string>& params) {
   }
 
   ScriptState s;
+  std::vector<std::string> patterns;
   for (const std::string& p : params) {
     Text upper = UpCaseText(Text(p));
     if (upper == "/N") s.NoIndent = true;
     if (upper == "/T") s.TrimLabels = false;
+    if (!IsSwitch(p)) patterns.push_back(p);
   }
+  // A switch alone is taken for a pattern, as it always was.
+  if (patterns.empty()) patterns.push_back(params[0]);
 
-  InputPatternParts pattern = ParseInputPattern(params[0]);
-  // A pattern naming all files or the KSC files selects the REF files.
-  ReplaceAll(pattern.InputPattern, ".*", ".REF");
-  ReplaceAll(pattern.InputPattern, ".KSC", ".REF");
-
-  std::vector<FoundFile> found;
+  std::map<std::string, FolderListing> folders;
+  std::vector<Text> not_found;
+  std::vector<Job> jobs;
   std::string cwd;
   try {
-    found = FindFiles(pattern.InputDir, pattern.InputPattern);
+    jobs = MatchPatterns(patterns, folders, not_found);
     cwd = CurrentDir();
   } catch (const FileError& e) {
     return ReportRuntimeError(e);
   }
-  std::uint32_t file_count = 0;
+  for (const Text& pattern : not_found) ConsoleWriteLine(pattern.str() + " not found.");
 
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    const FoundFile& file = found[i];
+  std::uint32_t file_count = 0;
+  // The KSC files of this run, each with the REF it is made from.
+  std::map<std::string, std::string> written;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Job& job = jobs[i];
+    const FoundFile& file = job.file;
     Text in_name = file.name;
     ReplaceAll(in_name, ".KSC", ".REF");
     Text out_name = OutputNameFor(file.name);
-    s.ScriptInName = RelativePath(pattern.InputDir + in_name.str(), cwd);
-    s.ScriptOutName = RelativePath(pattern.InputDir + out_name.str(), cwd);
+    s.ScriptInName = RelativePath(job.dir + in_name.str(), cwd);
+    s.ScriptOutName = RelativePath(job.dir + out_name.str(), cwd);
+    std::string in_path = job.folder->PathFor(in_name == file.name ? file.host_name : in_name.str());
+    std::string out_path = job.folder->PathFor(out_name.str());
 
+    auto [first, fresh] = written.try_emplace(out_path, file.host_name);
+    if (!fresh) {
+      // Two files of one name in two letter cases: one KSC name for both.
+      ConsoleWriteLine(std::string(1, kProgressDot) + " Skipped " + file.host_name + ": " + out_name.str() +
+                       " is made from " + first->second + " in this run.");
+      continue;
+    }
     ConsoleWrite(std::string(1, kProgressDot) + " Converting " + file.name.str());
     try {
-      ConvertScript(s);
+      ConvertScript(s, in_path, out_path);
     } catch (const FileError& e) {
       return ReportRuntimeError(e);
     }
     ++file_count;
     Text size_text = SizeTextOf(file.size);
-    bool more = i + 1 < found.size();
+    bool more = i + 1 < jobs.size();
     if (more || file_count > 1) {
       ConsoleWriteLine(" -> " + FileNameOf(s.ScriptOutName).str() + " (" + size_text.str() + ")");
     }
@@ -135,8 +192,6 @@ int RunQuillon(const std::vector<std::string>& params) {
     std::string summary = "Conversion OK.";
     if (file_count > 1) summary += " Created " + std::to_string(file_count) + " KSX files.";
     ConsoleWriteLine(summary);
-  } else {
-    ConsoleWriteLine(pattern.InputDir + pattern.InputPattern.str() + " not found.");
   }
   return 0;
 }

@@ -55,22 +55,13 @@ void RunScriptPass(ScriptState& s) {
   CloseOpenIfs(s);
 }
 
-void ConvertScript(ScriptState& s) {
-  // The output is created before the input is opened.
-  std::unique_ptr<ByteSink> out = CreateForWriting(s.ScriptOutName);
-  std::unique_ptr<ByteSource> in = OpenForReading(s.ScriptInName);
-  TextReader reader(*in);
-  TextWriter writer(*out);
-  s.ScriptIn = &reader;
-  s.ScriptOut = &writer;
-  try {
+void ConvertScript(ScriptState& s, const std::string& in_path, const std::string& out_path) {
+  // The output is started before the input is opened.
+  std::unique_ptr<Replacement> out = CreateReplacement(out_path, s.ScriptOutName, {in_path});
+  std::unique_ptr<ByteSource> in = OpenHostFile(in_path, s.ScriptInName);
+  {
+    ScriptFiles files(s, *in, *out);
     RunScriptPass(s);
-    out->Close();
-  } catch (...) {
-    s.ScriptIn = nullptr;
-    s.ScriptOut = nullptr;
-    throw;
   }
-  s.ScriptIn = nullptr;
-  s.ScriptOut = nullptr;
+  out->Commit();
 }

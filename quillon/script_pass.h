@@ -3,10 +3,14 @@
 // structures still open closed at the end.
 #pragma once
 
+#include <string>
+
 #include "script_state.h"
 
 // Converts s.ScriptIn into s.ScriptOut (both already open).
 void RunScriptPass(ScriptState& s);
-// Creates s.ScriptOutName, opens s.ScriptInName and converts. Throws
-// FileError when a file operation fails; the KSC file keeps what was written.
-void ConvertScript(ScriptState& s);
+// Converts the REF file stored under in_path into the KSC file out_path
+// (host paths; s.ScriptInName and s.ScriptOutName name them in errors).
+// The KSC is replaced only when the whole script is converted: on a
+// FileError the file that was there stays as it was.
+void ConvertScript(ScriptState& s, const std::string& in_path, const std::string& out_path);

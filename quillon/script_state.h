@@ -80,6 +80,28 @@ struct ScriptState {
   std::int32_t JumpRangeHigh = 0;
 };
 
+// Ties a script's input and output to s for the life of the scope:
+// ScriptIn and ScriptOut point at its reader and writer, and are cleared
+// again when it goes.
+class ScriptFiles {
+ public:
+  ScriptFiles(ScriptState& s, ByteSource& in, ByteSink& out) : s_(s), reader_(in), writer_(out) {
+    s_.ScriptIn = &reader_;
+    s_.ScriptOut = &writer_;
+  }
+  ~ScriptFiles() {
+    s_.ScriptIn = nullptr;
+    s_.ScriptOut = nullptr;
+  }
+  ScriptFiles(const ScriptFiles&) = delete;
+  ScriptFiles& operator=(const ScriptFiles&) = delete;
+
+ private:
+  ScriptState& s_;
+  TextReader reader_;
+  TextWriter writer_;
+};
+
 // Input and output of the script in hand. Reading past the end gives the
 // empty text; failures throw FileError.
 inline bool ScriptAtEnd(ScriptState& s) { return s.ScriptIn->AtEnd(); }

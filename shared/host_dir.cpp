@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,23 +24,8 @@ void MakeDirectories(std::string_view path) {
   if (!DirectoryExists(p)) throw FileError(3, p, "not a directory");
 }
 
-void ReplaceEntry(std::string_view from, std::string_view to) {
-  std::string f(from);
-  std::string t(to);
-  if (std::rename(f.c_str(), t.c_str()) != 0) {
-    int err = errno;
-    throw FileError(DosErrorForOpen(err, t), t, std::strerror(err));
-  }
-}
-
-void RemoveFileQuietly(std::string_view path) { ::unlink(std::string(path).c_str()); }
-
-void RemoveDirectoryQuietly(std::string_view path) { ::rmdir(std::string(path).c_str()); }
-
 bool StdoutTakesScreenControl() {
   if (isatty(1) != 1) return false;
   const char* term = std::getenv("TERM");
-  if (term != nullptr && std::string_view(term) == "dumb") return false;
-  const char* no_color = std::getenv("NO_COLOR");
-  return no_color == nullptr || *no_color == '\0';
+  return term == nullptr || std::string_view(term) != "dumb";
 }

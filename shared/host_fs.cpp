@@ -5,12 +5,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +21,9 @@
 namespace {
 
 std::string Reason(int err) { return std::strerror(err); }
+
+// The reason given for a FIFO, a device or a socket where a file is expected.
+constexpr const char* kNotRegular = "not a regular file";
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -131,11 +137,6 @@ class FdSink : public ByteSink {
     size_ += n;
   }
 
-  void Flush() override {
-    CheckOpen();
-    Drain();
-  }
-
   void Close() override {
     if (fd_ < 0) return;
     try {
@@ -185,6 +186,96 @@ class FdSink : public ByteSink {
   std::string path_;
   std::string buf_;
   std::uint64_t size_ = 0;
+};
+
+// Temporary files of replacements in progress, removed by a signal that
+// ends the process. The handler only reads the slots and calls unlink.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr std::size_t kSignalCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
+std::atomic<const char*> g_temporaries[16];
+struct sigaction g_previous_actions[kSignalCount];
+
+void RemoveTemporariesOnSignal(int sig) {
+  int saved_errno = errno;
+  for (auto& slot : g_temporaries) {
+    if (const char* path = slot.load()) ::unlink(path);
+  }
+  // Then whatever was there before: another cleanup, or the default end.
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (kCleanupSignals[i] == sig) sigaction(sig, &g_previous_actions[i], nullptr);
+  }
+  raise(sig);
+  errno = saved_errno;
+}
+
+void InstallCleanupHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    struct sigaction act {};
+    act.sa_handler = RemoveTemporariesOnSignal;
+    sigemptyset(&act.sa_mask);
+    sigaction(kCleanupSignals[i], &act, &g_previous_actions[i]);
+    // A signal the caller chose to ignore (nohup) stays ignored.
+    if (g_previous_actions[i].sa_handler == SIG_IGN) sigaction(kCleanupSignals[i], &g_previous_actions[i], nullptr);
+  }
+}
+
+// Puts path into a free slot for the signal handler; -1 when none is free
+// (the file is then still removed on every ordinary way out).
+int RegisterTemporary(const char* path) {
+  for (std::size_t i = 0; i < std::size(g_temporaries); ++i) {
+    const char* empty = nullptr;
+    if (g_temporaries[i].compare_exchange_strong(empty, path)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void UnregisterTemporary(int slot) {
+  if (slot >= 0) g_temporaries[static_cast<std::size_t>(slot)].store(nullptr);
+}
+
+// A replacement written to a temporary file beside its target.
+class TemporaryFileSink : public Replacement {
+ public:
+  TemporaryFileSink(int fd, std::string temp, std::string target, std::string name)
+      : file_(fd, name), temp_(std::move(temp)), target_(std::move(target)), name_(std::move(name)),
+        slot_(RegisterTemporary(temp_.c_str())) {}
+  ~TemporaryFileSink() override {
+    if (committed_) return;
+    try {
+      file_.Close();
+    } catch (const FileError&) {
+      // Removed below; there is nothing left to report.
+    }
+    ::unlink(temp_.c_str());
+    UnregisterTemporary(slot_);
+  }
+  TemporaryFileSink(const TemporaryFileSink&) = delete;
+  TemporaryFileSink& operator=(const TemporaryFileSink&) = delete;
+
+  void Write(const char* data, std::size_t n) override { file_.Write(data, n); }
+  void Close() override { file_.Close(); }
+  std::uint64_t Size() const override { return file_.Size(); }
+
+  void Commit() override {
+    file_.Close();
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      int err = errno;
+      throw FileError(DosErrorForOpen(err, name_), name_, Reason(err));
+    }
+    committed_ = true;
+    UnregisterTemporary(slot_);
+  }
+
+ private:
+  FdSink file_;
+  std::string temp_;
+  std::string target_;
+  std::string name_;
+  int slot_;
+  bool committed_ = false;
 };
 
 // DOS name and extension of an 8.3 name or pattern, upper case, padded with
@@ -279,22 +370,29 @@ bool DirectoryExists(std::string_view path) {
 }
 
 std::unique_ptr<ByteSource> OpenForReading(std::string_view path) {
-  std::string given(path);
   std::string host = FindEntry(path);
-  if (host.empty()) host = given;
+  if (host.empty()) host = std::string(path);
+  return OpenHostFile(host, path);
+}
+
+std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::string_view name) {
+  std::string given(name);
   int fd;
+  // Without waiting: a FIFO is refused below, not waited on for a writer.
   do {
-    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     int err = errno;
-    throw FileError(DosErrorForOpen(err, path), given, Reason(err));
+    throw FileError(DosErrorForOpen(err, name), given, Reason(err));
   }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool dir = S_ISDIR(st.st_mode);
     ::close(fd);
-    throw FileError(DosErrorForOpen(EISDIR, path), given, Reason(EISDIR));
+    throw FileError(5, given, dir ? Reason(EISDIR) : kNotRegular);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<FdSource>(fd, given);
 }
 
@@ -312,15 +410,58 @@ std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
   return std::make_unique<FdSink>(fd, given);
 }
 
-std::uint64_t FileSizeOf(std::string_view path) {
-  std::string host = FindEntry(path);
-  if (host.empty()) host = std::string(path);
-  struct stat st;
-  if (::stat(host.c_str(), &st) != 0) {
-    int err = errno;
-    throw FileError(DosErrorForOpen(err, path), std::string(path), Reason(err));
+std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
+                                               std::initializer_list<std::string_view> inputs) {
+  std::string given(name);
+  auto refuse = [&given, name](int err) { return FileError(DosErrorForOpen(err, name), given, Reason(err)); };
+  std::optional<mode_t> mode;
+  struct stat entry;
+  if (::lstat(host_path.c_str(), &entry) == 0) {
+    if (S_ISDIR(entry.st_mode)) throw FileError(5, given, Reason(EISDIR));
+    if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) throw FileError(5, given, kNotRegular);
+    if (S_ISREG(entry.st_mode)) {
+      // A file that may not be written is not replaced either.
+      int probe = ::open(host_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (probe < 0) throw refuse(errno);
+      ::close(probe);
+      mode = entry.st_mode & 07777;
+    }
+    if (std::optional<struct stat> target = StatOf(host_path)) {
+      for (std::string_view input : inputs) {
+        std::optional<struct stat> in = StatOf(std::string(input));
+        if (in && in->st_dev == target->st_dev && in->st_ino == target->st_ino) {
+          throw FileError(5, given, "the same file as the input " + std::string(input));
+        }
+      }
+    }
+  } else if (errno != ENOENT) {
+    throw refuse(errno);
   }
-  return static_cast<std::uint64_t>(st.st_size);
+
+  auto [dir, base] = SplitLast(host_path);
+  static unsigned counter = 0;
+  // No signal may end the process between the create and the registration
+  // that lets the handler remove the file.
+  InstallCleanupHandlers();
+  sigset_t cleanup, saved;
+  sigemptyset(&cleanup);
+  for (int sig : kCleanupSignals) sigaddset(&cleanup, sig);
+  sigprocmask(SIG_BLOCK, &cleanup, &saved);
+  for (;;) {
+    std::string temp = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;
+    if (fd < 0) {
+      int err = errno;
+      sigprocmask(SIG_SETMASK, &saved, nullptr);
+      throw refuse(err);
+    }
+    // The new file keeps the permissions of the one it replaces.
+    if (mode) ::fchmod(fd, *mode);
+    auto sink = std::make_unique<TemporaryFileSink>(fd, std::move(temp), host_path, given);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    return sink;
+  }
 }
 
 bool IsValidDosName(std::string_view name) {
@@ -347,30 +488,58 @@ bool MatchesDosPattern(const Text& name, const Text& pattern) {
   return true;
 }
 
-std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
-  std::vector<FoundFile> found;
-  std::string host_dir;
+FolderListing::FolderListing(std::string_view dir) {
   if (!dir.empty()) {
-    host_dir = FindEntry(dir);
-    if (host_dir.empty()) return found;
+    dir_ = FindEntry(dir);
+    if (dir_.empty()) {
+      // Nothing to list; names are then used as given, as PathForCreate does.
+      dir_ = std::string(dir);
+      missing_ = true;
+      return;
+    }
   }
-  DIR* d = ::opendir(host_dir.empty() ? "." : host_dir.c_str());
-  if (d == nullptr) return found;
+  DIR* d = ::opendir(dir_.empty() ? "." : dir_.c_str());
+  if (d == nullptr) return;
   while (dirent* e = ::readdir(d)) {
     std::string_view entry = e->d_name;
-    if (entry.front() == '.' || !IsValidDosName(entry)) continue;
-    std::optional<struct stat> st = StatOf(Join(host_dir, entry));
-    if (!st || !S_ISREG(st->st_mode)) continue;
-    Text name(UpperAscii(entry));
-    if (!MatchesDosPattern(name, pattern)) continue;
-    found.push_back({name, std::string(entry), static_cast<std::uint32_t>(st->st_size)});
+    if (entry != "." && entry != "..") names_.emplace_back(entry);
   }
   ::closedir(d);
-  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-    if (a.name.view() != b.name.view()) return a.name.view() < b.name.view();
-    return a.host_name < b.host_name;
-  });
+  std::sort(names_.begin(), names_.end());
+  upper_.reserve(names_.size());
+  for (std::size_t i = 0; i < names_.size(); ++i) upper_.push_back({UpperAscii(names_[i]), i});
+  // Stable: of the names alike in upper case, the first in byte order first.
+  std::stable_sort(upper_.begin(), upper_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::string FolderListing::PathFor(std::string_view name) const {
+  if (missing_) return Join(dir_, name);
+  if (std::binary_search(names_.begin(), names_.end(), name)) return Join(dir_, name);
+  std::string upper = UpperAscii(name);
+  auto it = std::lower_bound(upper_.begin(), upper_.end(), upper,
+                             [](const auto& entry, const std::string& key) { return entry.first < key; });
+  if (it != upper_.end() && it->first == upper) return Join(dir_, names_[it->second]);
+  return Join(dir_, upper);
+}
+
+std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
+  std::vector<FoundFile> found;
+  if (missing_) return found;
+  // In order of upper-case names, and of host names among those alike.
+  for (const auto& [upper, index] : upper_) {
+    const std::string& entry = names_[index];
+    if (entry.front() == '.' || !IsValidDosName(entry)) continue;
+    Text name(upper);
+    if (!MatchesDosPattern(name, pattern)) continue;
+    std::optional<struct stat> st = StatOf(Join(dir_, entry));
+    if (!st || !S_ISREG(st->st_mode)) continue;
+    found.push_back({name, entry, static_cast<std::uint64_t>(st->st_size)});
+  }
   return found;
+}
+
+std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
+  return FolderListing(dir).Match(pattern);
 }
 
 int DosErrorForOpen(int err, std::string_view path) {

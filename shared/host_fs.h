@@ -5,10 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text.h"
@@ -33,14 +35,13 @@ class ByteSource {
 };
 
 // Bytes written in order to a file or a memory buffer. Writes may be
-// buffered: a failure can show at a later Write, at Flush or at Close,
-// each of which throws FileError (101 for a failed write).
+// buffered: a failure can show at a later Write or at Close, each of
+// which throws FileError (101 for a failed write).
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void Write(const char* data, std::size_t n) = 0;
   void Write(std::string_view s) { Write(s.data(), s.size()); }
-  virtual void Flush() = 0;
   virtual void Close() = 0;
   // Bytes written so far.
   virtual std::uint64_t Size() const = 0;
@@ -71,7 +72,6 @@ class StringSource : public ByteSource {
 class StringSink : public ByteSink {
  public:
   void Write(const char* data, std::size_t n) override { data_.append(data, n); }
-  void Flush() override {}
   void Close() override {}
   std::uint64_t Size() const override { return data_.size(); }
   const std::string& data() const { return data_; }
@@ -96,22 +96,67 @@ std::string PathForCreate(std::string_view path);
 bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
 
-// Opens an existing file (found case-blind) for reading. Throws FileError.
+// Opens an existing file (found case-blind) for reading. Throws FileError;
+// anything but a regular file is refused (5) without waiting on it.
 std::unique_ptr<ByteSource> OpenForReading(std::string_view path);
+// The same for the file stored under host_path exactly; errors name name.
+std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::string_view name);
 // Creates or empties a file (named as PathForCreate says). Throws FileError.
 std::unique_ptr<ByteSink> CreateForWriting(std::string_view path);
-// Size in bytes of an existing file; throws FileError.
-std::uint64_t FileSizeOf(std::string_view path);
+
+// A file replaced safely. The bytes go to a temporary file in the target's
+// folder, and Commit moves it into place, replacing the entry itself (a
+// link is replaced, never followed). Dropped without a Commit, or after a
+// failed one, the temporary file is removed and the target stays as it
+// was; a signal that ends the process removes it as well.
+class Replacement : public ByteSink {
+ public:
+  // Writes what is buffered, closes and moves the file into place.
+  // Throws FileError (101 for a failed write).
+  virtual void Commit() = 0;
+};
+// Starts replacing the file stored under host_path (as PathForCreate or a
+// FolderListing gives it); errors name name. Refused with FileError 5,
+// before anything is written, when the target exists but is no regular
+// file or link, when it may not be written (a read-only or immutable
+// file), or when it is the same file as one of inputs (host paths, links
+// followed, hard links too).
+std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
+                                               std::initializer_list<std::string_view> inputs = {});
 
 // One match of a directory search.
 struct FoundFile {
   Text name;              // the 8.3 name in upper case, as DOS shows it
   std::string host_name;  // the entry's name as stored
-  std::uint32_t size = 0; // size in bytes, cut to 32 bits
+  std::uint64_t size = 0; // size in bytes
+};
+
+// The entries of one folder, read once, for any number of case-blind
+// lookups and searches in it.
+class FolderListing {
+ public:
+  // Lists folder dir (found case-blind; empty: the working directory). A
+  // folder that is missing or cannot be read lists nothing.
+  explicit FolderListing(std::string_view dir);
+  // The host path of a file of that name in the folder, by the rule of
+  // PathForCreate: the entry's own name when one exists in any letter case
+  // (the exact name first, else the first in byte order), else the name in
+  // upper case.
+  std::string PathFor(std::string_view name) const;
+  // What FindFiles gives for the folder.
+  std::vector<FoundFile> Match(const Text& pattern) const;
+
+ private:
+  std::string dir_;  // the folder's host path ("": the working directory)
+  bool missing_ = false;
+  std::vector<std::string> names_;  // every entry, in byte order
+  std::vector<std::pair<std::string, std::size_t>> upper_;  // upper-case name, index of names_
 };
 // Regular, non-hidden files of directory dir (empty: the working directory)
 // whose valid 8.3 names match the DOS wildcard pattern (name and extension
 // matched apart, case-blind), in name order. A missing dir gives no match.
+// The name of a file that exists twice in another letter case is given for
+// each of them, in byte order of the host names.
 std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern);
 // The DOS wildcard rule alone, for one 8.3 name.
 bool MatchesDosPattern(const Text& name, const Text& pattern);

@@ -252,12 +252,6 @@ TEST_F(HostFsTest, FailedOpensGiveDosErrorNumbers) {
       EXPECT_EQ(e.code, c.create_code);
     }
   }
-  try {
-    FileSizeOf(At("World/none"));
-    ADD_FAILURE() << "no size error";
-  } catch (const FileError& e) {
-    EXPECT_EQ(e.code, 2);
-  }
   const std::pair<int, int> errnos[] = {
       {EACCES, 5}, {EPERM, 5}, {EROFS, 5}, {EISDIR, 5}, {EMFILE, 4}, {ENFILE, 4}, {ENOTDIR, 3},
   };
@@ -282,7 +276,6 @@ TEST_F(HostFsTest, WrittenBytesReadBackWhole) {
     EXPECT_EQ(sink->Size(), data.size());
     sink->Close();
   }
-  EXPECT_EQ(FileSizeOf(At("BIG.DAT")), data.size());
   auto source = OpenForReading(At("BIG.DAT"));
   std::string back;
   char buf[4000];
@@ -307,10 +300,6 @@ TEST(HostFsWrite, FullDiskFailsWith101) {
   auto sink = CreateForWriting("/dev/full");
   sink->Write("abc");
   EXPECT_EQ(sink->Size(), 3u);
-  EXPECT_EQ(code_of([&] { sink->Flush(); }), 101);
-
-  sink = CreateForWriting("/dev/full");
-  sink->Write("abc");
   EXPECT_EQ(code_of([&] { sink->Close(); }), 101);
 
   sink = CreateForWriting("/dev/full");
@@ -339,6 +328,99 @@ TEST_F(HostFsTest, CurrentDirWorksInDeepDirectories) {
     ASSERT_EQ(::chdir(".."), 0);
     ASSERT_EQ(::rmdir(level.c_str()), 0);
   }
+}
+
+TEST_F(HostFsTest, FolderListingLooksNamesUpAsPathForCreateDoes) {
+  MakeDir("World");
+  for (const char* name : {"mix.txt", "Mix.txt", "town.ref", "Town.ksc"}) MakeFile(std::string("World/") + name);
+  FolderListing listing(At("world"));
+  for (const char* name : {"mix.txt", "MIX.TXT", "Mix.txt", "TOWN.REF", "town.KSC", "NEW.KSC", "new.ksc"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(listing.PathFor(name), PathForCreate(At("world/") + name));
+  }
+  // A folder that is missing lists nothing and names files as given.
+  FolderListing none(At("none"));
+  EXPECT_EQ(none.PathFor("a.ksc"), At("none/a.ksc"));
+  EXPECT_TRUE(none.Match("*.*").empty());
+}
+
+TEST_F(HostFsTest, SearchGivesSizesBeyond32Bits) {
+  MakeFile("BIG.REF");
+  const std::uint64_t size = 5ull << 30;  // sparse: no bytes on the disk
+  ASSERT_EQ(::truncate(At("BIG.REF").c_str(), static_cast<off_t>(size)), 0);
+  std::vector<FoundFile> found = FindFiles(root_, "*.REF");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].size, size);
+}
+
+TEST_F(HostFsTest, ReplacementReplacesOnlyOnCommit) {
+  MakeFile("OLD.TXT", "old");
+  ASSERT_EQ(::chmod(At("OLD.TXT").c_str(), 0640), 0);
+  {
+    auto out = CreateReplacement(At("OLD.TXT"), "OLD.TXT");
+    out->Write("new bytes");
+    EXPECT_EQ(ReadAll("OLD.TXT"), "old");  // not before the commit
+  }
+  EXPECT_EQ(ReadAll("OLD.TXT"), "old");  // dropped: the temporary is gone
+  EXPECT_EQ(EntryNames(root_), std::vector<std::string>{"OLD.TXT"});
+
+  auto out = CreateReplacement(At("OLD.TXT"), "OLD.TXT");
+  out->Write("new bytes");
+  out->Commit();
+  EXPECT_EQ(ReadAll("OLD.TXT"), "new bytes");
+  EXPECT_EQ(out->Size(), 9u);
+  struct stat st;
+  ASSERT_EQ(::stat(At("OLD.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);  // the permissions of the file it replaced
+  EXPECT_EQ(EntryNames(root_), std::vector<std::string>{"OLD.TXT"});
+
+  // A link is replaced by the file, and what it points at stays.
+  MakeFile("TARGET", "kept");
+  fs::create_symlink("TARGET", At("LINK"));
+  out = CreateReplacement(At("LINK"), "LINK");
+  out->Write("mine");
+  out->Commit();
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(At("LINK"))));
+  EXPECT_EQ(ReadAll("LINK"), "mine");
+  EXPECT_EQ(ReadAll("TARGET"), "kept");
+}
+
+TEST_F(HostFsTest, ReplacementAndOpenRefuseWhatIsNoRegularFile) {
+  MakeFile("IN.REF", "script");
+  fs::create_symlink("IN.REF", At("SYM.KSC"));
+  fs::create_hard_link(At("IN.REF"), At("HARD.KSC"));
+  ASSERT_EQ(::mkfifo(At("PIPE").c_str(), 0666), 0);
+  MakeDir("DIR");
+  struct Case {
+    const char* name;
+    std::string reason;
+  } cases[] = {
+      {"SYM.KSC", "the same file as the input " + At("IN.REF")},
+      {"HARD.KSC", "the same file as the input " + At("IN.REF")},
+      {"PIPE", "not a regular file"},
+      {"DIR", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      CreateReplacement(At(c.name), c.name, {At("IN.REF")});
+      ADD_FAILURE() << "not refused";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.code, 5);
+      EXPECT_EQ(e.path, c.name);
+      EXPECT_EQ(std::string(e.what()), c.reason);
+    }
+  }
+  // A FIFO is refused at once, never waited on.
+  try {
+    OpenForReading(At("pipe"));
+    ADD_FAILURE() << "opened";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.code, 5);
+    EXPECT_EQ(std::string(e.what()), "not a regular file");
+  }
+  EXPECT_EQ(ReadAll("IN.REF"), "script");
+  EXPECT_EQ(EntryNames(root_), (std::vector<std::string>{"DIR", "HARD.KSC", "IN.REF", "PIPE", "SYM.KSC"}));
 }
 
 }  // namespace

@@ -6,18 +6,14 @@ namespace {
 
 constexpr std::int64_t kBrax2RowLength = 80;
 constexpr std::int64_t kKelnRowLength = 240;
-constexpr std::int64_t kFirstRow = 21;     // MapIndex row of BRAX2 map 1
-constexpr std::int64_t kFirstColumn = 51;  // MapIndex column of BRAX2 map 1
+constexpr std::int64_t kFirstRow = 21;     // KELN grid row of BRAX2 map 1
+constexpr std::int64_t kFirstColumn = 51;  // KELN grid column of BRAX2 map 1
 constexpr std::int64_t kIndexOffset = 210;
 
 // The low 16 bits, as the 16-bit arithmetic of the screen numbers keeps.
 std::uint16_t Wrap16(std::int64_t v) { return static_cast<std::uint16_t>(static_cast<std::uint64_t>(v) & 0xFFFFu); }
 
 }  // namespace
-
-std::uint16_t MapIndex(std::int16_t row, std::int16_t column) {
-  return Wrap16(std::int64_t{row} * kKelnRowLength + column - kIndexOffset);
-}
 
 std::uint16_t TranslateMapNumber(std::int32_t n) {
   // Truncating division and a remainder with the sign of n - 1: map 0 lies

@@ -5,7 +5,6 @@
 
 #include "text.h"
 
-std::uint16_t MapIndex(std::int16_t row, std::int16_t column);
 std::uint16_t TranslateMapNumber(std::int32_t n);
 // Numeric texts become the KELN screen number; any other text, and "0",
 // come back unchanged.

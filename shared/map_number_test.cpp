@@ -4,13 +4,6 @@
 
 namespace {
 
-TEST(MapNumberTest, MapIndexWrapsModulo65536) {
-  EXPECT_EQ(MapIndex(21, 51), 4881);
-  EXPECT_EQ(MapIndex(0, 0), 65536 - 210);
-  EXPECT_EQ(MapIndex(300, 0), (300 * 240 - 210) % 65536);
-  EXPECT_EQ(MapIndex(-1, 0), 65536 - 450);
-}
-
 TEST(MapNumberTest, NumericFormPlacesTheBrax2Grid) {
   struct Case {
     std::int32_t n;
@@ -19,9 +12,11 @@ TEST(MapNumberTest, NumericFormPlacesTheBrax2Grid) {
       {1, 4881},   {80, 4960},    {81, 5121},     {1600, 9520},
       {0, 4880},   {-1, 4879},    {1601, 9681},   {32767, 37551},
       {-79, 4641}, {-80, 4640},
-      // Large values wrap modulo 65536 and never overflow on the way.
-      {2147483647, static_cast<std::uint16_t>((26843566LL * 240 + 97 - 210) % 65536)},
-      {INT32_MIN, static_cast<std::uint16_t>(((-26843524LL) * 240 + 2 - 210) % 65536 + 65536)},
+      // Large values wrap modulo 65536 and never overflow on the way:
+      // 2147483647 lies in row 26843545, column 46 (counted from 0), and
+      // INT32_MIN in row -26843545, column -49.
+      {2147483647, 4783},
+      {INT32_MIN, 4976},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);

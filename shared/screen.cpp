@@ -148,8 +148,13 @@ void InstallRestoreHandlers() {
 class ConsoleScreen : public Screen {
  public:
   ConsoleScreen(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
-    out_tty_ = isatty(out_fd) == 1;
+    // A dumb terminal takes plain lines, as a log does.
+    const char* term = std::getenv("TERM");
+    out_tty_ = isatty(out_fd) == 1 && !(term != nullptr && std::string_view(term) == "dumb");
     in_tty_ = isatty(in_fd) == 1;
+    const char* no_color = std::getenv("NO_COLOR");
+    colour_ = no_color == nullptr || *no_color == '\0';
+    question_fd_ = !out_tty_ && in_tty_ && isatty(2) == 1 ? 2 : -1;
     if (out_tty_) {
       winsize ws{};
       if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -259,9 +264,29 @@ class ConsoleScreen : public Screen {
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
   }
 
+  void DiscardKeys() override {
+    if (keys_raw_) tcflush(in_fd_, TCIFLUSH);
+  }
+
+  void WriteQuestion(std::string_view text) override {
+    Write(text);
+    WriteToQuestionTerminal(text);
+  }
+
+  void WriteAnswer(std::string_view cp437) override {
+    WriteCp437(cp437);
+    WriteToQuestionTerminal(Cp437ToUtf8(cp437) + "\n");
+  }
+
  private:
+  void WriteToQuestionTerminal(std::string_view text) const {
+    if (question_fd_ < 0) return;
+    ssize_t ignored = write(question_fd_, text.data(), text.size());
+    (void)ignored;
+  }
+
   void ShowAttribute() {
-    if (!out_tty_) return;
+    if (!out_tty_ || !colour_) return;
     if (g_restore.colour_lost) {
       g_restore.colour_lost = 0;
       shown_valid_ = false;
@@ -315,6 +340,8 @@ class ConsoleScreen : public Screen {
   bool in_tty_ = false;
   bool out_tty_ = false;
   bool keys_raw_ = false;
+  bool colour_ = true;
+  int question_fd_ = -1;  // standard error, when the question must go there too
   int width_ = 80;
   int height_ = 25;
   CursorPos cursor_;

@@ -60,6 +60,13 @@ class Screen {
   virtual int ReadKey() = 0;
   // True when a key press waits to be read; the key stays unread.
   virtual bool KeyWaiting() = 0;
+  // Drops the keys typed so far and not read.
+  virtual void DiscardKeys() = 0;
+  // Writes a question that ReadKey is to answer. Where the output is not a
+  // terminal but the input is, the question and its answer also go to the
+  // terminal on standard error, so whoever answers can see it.
+  virtual void WriteQuestion(std::string_view text) { Write(text); }
+  virtual void WriteAnswer(std::string_view cp437) { WriteCp437(cp437); }
 
  protected:
   std::uint8_t attribute_ = 7;
@@ -70,7 +77,8 @@ std::string AnsiAttribute(std::uint8_t attribute);
 
 // The console of the process over the descriptors of standard input and
 // output. Screen control is written as ANSI sequences only when out_fd is a
-// terminal; keys are read raw from in_fd when it is a terminal, whose mode
+// terminal and TERM is not "dumb", colours only when NO_COLOR is unset or
+// empty as well; keys are read raw from in_fd when it is a terminal, whose mode
 // is restored when the screen goes, at exit and on SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT and SIGPIPE. Off a terminal ReadKey reads one byte and a key is
 // never waiting.
@@ -95,6 +103,7 @@ class MemoryScreen : public Screen {
   void ClearToEndOfLine() override;
   int ReadKey() override;
   bool KeyWaiting() override;
+  void DiscardKeys() override { keys.clear(); }
 
   // Everything written, in order, with "\n" for each line end.
   const std::string& stream() const { return stream_; }

@@ -35,7 +35,6 @@ class TextWriter {
     sink_.Write("\r\n", 2);
   }
   void Close() { sink_.Close(); }
-  ByteSink& sink() { return sink_; }
 
  private:
   ByteSink& sink_;

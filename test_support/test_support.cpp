@@ -67,3 +67,19 @@ bool PathExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
 }
+
+std::vector<std::string> EntryNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::map<std::string, std::string> FolderSnapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : EntryNames(dir)) {
+    std::string path = dir + "/" + name;
+    files[name] = fs::is_regular_file(fs::symlink_status(path)) ? ReadFile(path) : "(not a file)";
+  }
+  return files;
+}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,6 @@ class FailingSource : public ByteSource {
 class FailingSink : public ByteSink {
  public:
   void Write(const char*, std::size_t) override;
-  void Flush() override {}
   void Close() override {}
   std::uint64_t Size() const override { return 0; }
 };
@@ -52,7 +52,6 @@ class FailingSink : public ByteSink {
 class NullSink : public ByteSink {
  public:
   void Write(const char*, std::size_t n) override { size_ += n; }
-  void Flush() override {}
   void Close() override {}
   std::uint64_t Size() const override { return size_; }
 
@@ -82,3 +81,9 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 // True when an entry of that exact name exists, a broken link included.
 bool PathExists(const std::string& path);
+// The names of every entry of directory dir (hidden ones too), sorted.
+std::vector<std::string> EntryNames(const std::string& dir);
+// Every entry of dir with the bytes of the regular files ("(not a file)"
+// for the others): two snapshots are equal only when no file of dir
+// changed, came or went, a temporary file included.
+std::map<std::string, std::string> FolderSnapshot(const std::string& dir);

@@ -140,9 +140,7 @@ TEST(Brax2keln, MigrateDrawsAProgressBarOnATerminal) {
   // A terminal that takes screen control, whatever the test runs under.
   std::string term = getenv("TERM") ? getenv("TERM") : "";
   setenv("TERM", "xterm", 1);
-  unsetenv("NO_COLOR");
   PtyRun run("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
-  setenv("TERM", term.c_str(), 1);
   ASSERT_TRUE(run.ReadUntil("picture: keln/WORLD.HTML")) << run.out;
   EXPECT_EQ(run.Wait(), 0);
   // The bar of each stage is redrawn in place and cleared before its line.
@@ -152,14 +150,13 @@ TEST(Brax2keln, MigrateDrawsAProgressBarOnATerminal) {
   EXPECT_NE(run.out.find("] screens 9/9\x1b[K\r\x1b[KConverted 9 MAP.DAT records into 8 KELN screens"),
             std::string::npos)
       << run.out;
-  // Piped, the same run writes plain lines only; so does a terminal that
-  // asks for no colour.
+  // Piped, the same run writes plain lines only; so does a dumb terminal.
   RunResult piped = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
   EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(piped.out.find('\r'), std::string::npos);
-  setenv("NO_COLOR", "1", 1);
+  setenv("TERM", "dumb", 1);
   PtyRun plain("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
-  unsetenv("NO_COLOR");
+  setenv("TERM", term.c_str(), 1);
   ASSERT_TRUE(plain.ReadUntil("picture: keln/WORLD.HTML")) << plain.out;
   EXPECT_EQ(plain.Wait(), 0);
   EXPECT_EQ(plain.out.find('\x1b'), std::string::npos) << plain.out;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,8 @@
 std::string ToolPath(const std::string& tool) { return std::string(KIT_BIN_DIR) + "/" + tool; }
 
 RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
-                  const std::string& cwd, const std::string& input, int timeout_seconds) {
+                  const std::string& cwd, const std::string& input, int timeout_seconds,
+                  unsigned long file_size_limit) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
   std::string exe = ToolPath(tool);
@@ -27,6 +29,12 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
     close(out_pipe[0]); close(out_pipe[1]);
     close(err_pipe[0]); close(err_pipe[1]);
     if (chdir(cwd.c_str()) != 0) _exit(126);
+    if (file_size_limit > 0) {
+      // A write past the limit then fails with EFBIG instead of a signal.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{file_size_limit, file_size_limit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -14,10 +14,12 @@ struct RunResult {
 };
 
 // Runs build/bin/<tool> with args in directory cwd, standard input fed from
-// `input` (a pipe, so not a terminal). Gives up after timeout_seconds.
+// `input` (a pipe, so not a terminal). Gives up after timeout_seconds. A
+// file_size_limit above 0 limits every file the tool writes to that many
+// bytes, so that a write beyond it fails as on a full disk.
 RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input = "",
-                  int timeout_seconds = 60);
+                  int timeout_seconds = 60, unsigned long file_size_limit = 0);
 
 // Full path of a built tool.
 std::string ToolPath(const std::string& tool);

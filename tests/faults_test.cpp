@@ -109,19 +109,22 @@ TEST(FaultsQuillon, FailureInTheMiddleOfManyScriptsKeepsWhatWasDone) {
     void (*block)(const std::string& ksc);
     int code;
   } cases[] = {
-      {"disk full", [](const std::string& p) { fs::create_symlink("/dev/full", p); }, 101},
-      {"directory in the way", [](const std::string& p) { fs::create_directory(p); }, 5},
+      // Files limited in size: only the long KSC of S150 goes beyond it.
+      {"disk full", [](const std::string& ksc) { WriteFile(ksc, "an older KSC file"); }, 101},
+      {"directory in the way", [](const std::string& ksc) { fs::create_directory(ksc); }, 5},
   };
+  std::string long_ref = "@#START\r\n";
+  while (long_ref.size() < 300'000) long_ref += "@show\r\nA line of text for s&armor\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "disk full" && !PathExists("/dev/full")) continue;
     TempDir run;
     for (const auto& e : fs::directory_iterator(dir.path())) fs::copy(e.path(), run / e.path().filename().string());
+    WriteFile(run / "S150.REF", long_ref);
     c.block(run / "S150.KSC");
     WriteFile(run / "S200.KSC", "an older KSC file");
     auto refs_before = Snapshot(run.path());
 
-    RunResult r = RunTool("quillon", {"*.*"}, run.path());
+    RunResult r = RunTool("quillon", {"*.*"}, run.path(), "", 60, c.code == 101 ? 100'000 : 0);
     EXPECT_EQ(r.exit_code, c.code);
     char tail[64];
     std::snprintf(tail, sizeof tail, " Converting S150.REFRuntime error %03d at S150.KSC.\n", c.code);
@@ -137,7 +140,7 @@ TEST(FaultsQuillon, FailureInTheMiddleOfManyScriptsKeepsWhatWasDone) {
       EXPECT_EQ(ReadFile(run / ref), refs_before[ref]) << ref;
       if (i < kFailing) {
         EXPECT_EQ(ReadFile(run / ksc), ReadFile(clean / ksc)) << ksc;
-      } else if (i == 200) {
+      } else if (i == 200 || (i == kFailing && c.code == 101)) {
         EXPECT_EQ(ReadFile(run / ksc), "an older KSC file");
       } else if (i > kFailing) {
         EXPECT_FALSE(PathExists(run / ksc)) << ksc;
@@ -146,29 +149,17 @@ TEST(FaultsQuillon, FailureInTheMiddleOfManyScriptsKeepsWhatWasDone) {
   }
 }
 
-TEST(FaultsQuillon, CreateThroughAMissingDirectoryIsPathNotFound) {
-  // A KSC name that is a link into a directory that does not exist: the
-  // create fails for a missing directory on the way, DOS error 3.
+TEST(FaultsQuillon, AKscThatIsALinkIsReplacedNotFollowed) {
+  // A link into a directory that does not exist: the link itself becomes
+  // the KSC file.
   TempDir dir;
   WriteFile(dir / "A.REF", "@#A\r\nsound 3\r\n");
   fs::create_symlink("/nonexistent-kit-dir/x/A.KSC", dir / "A.KSC");
   RunResult r = RunTool("quillon", {"a"}, dir.path());
-  EXPECT_EQ(r.exit_code, 3);
-  EXPECT_NE(r.out.find(kDot + " Converting A.REFRuntime error 003 at A.KSC.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find(kDot + " Converting A.REF\nConversion OK.\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "A.KSC")));
   EXPECT_EQ(ReadFile(dir / "A.REF"), "@#A\r\nsound 3\r\n");
-}
-
-TEST(FaultsQuillon, FullDiskInTheMiddleOfALargeScript) {
-  if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  TempDir dir;
-  std::string ref = "@#START\r\n";
-  while (ref.size() < 2'000'000) ref += "@show\r\nA line of text for s&armor\r\n@do money + 5\r\n";
-  WriteFile(dir / "BIG.REF", ref);
-  fs::create_symlink("/dev/full", dir / "BIG.KSC");
-  RunResult r = RunTool("quillon", {"big"}, dir.path());
-  EXPECT_EQ(r.exit_code, 101);
-  EXPECT_NE(r.out.find(kDot + " Converting BIG.REFRuntime error 101 at BIG.KSC.\n"), std::string::npos) << r.out;
-  EXPECT_EQ(ReadFile(dir / "BIG.REF"), ref);
 }
 
 TEST(FaultsQuillon, InputsThatAreDirectoriesAreNotScripts) {
@@ -332,24 +323,23 @@ TEST(FaultsWorldhop, OutputsThatCannotBeWrittenLeaveTheInputs) {
          return std::string("keln");
        },
        "Cannot create @keln/KMAP.DAT"},
-      {"KMAP.DAT on a full disk",
+      {"KMAP.DAT is a link to MAP.DAT",
        [](const TempDir& d) {
          fs::create_directories(d / "keln");
-         fs::create_symlink("/dev/full", d / "keln/KMAP.DAT");
+         fs::create_symlink("../b2/MAP.DAT", d / "keln/KMAP.DAT");
          return std::string("keln");
        },
-       "Error writing @keln/KMAP.DAT!"},
-      {"KWORLD.DAT on a full disk",
+       "Cannot create @keln/KMAP.DAT"},
+      {"KWORLD.DAT is a hard link of WORLD.DAT",
        [](const TempDir& d) {
          fs::create_directories(d / "keln");
-         fs::create_symlink("/dev/full", d / "keln/KWORLD.DAT");
+         fs::create_hard_link(d / "b2/WORLD.DAT", d / "keln/KWORLD.DAT");
          return std::string("keln");
        },
-       "Error writing @keln/KWORLD.DAT!"},
+       "Cannot create @keln/KWORLD.DAT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.message).find("Error writing") == 0 && !PathExists("/dev/full")) continue;
     TempDir dir;
     MakeBrax2World(dir / "b2", 3);
     std::string target = c.prepare(dir);
@@ -554,10 +544,10 @@ TEST(FaultsItemdump, BrokenItemFilesAndOutputsInTheWay) {
       {"noise", [](const TempDir& d) { WriteFile(d / "ITEMS.DAT", Noise(20196, 9)); }, 0, "done."},
       {"noise, longer than the items", [](const TempDir& d) { WriteFile(d / "ITEMS.DAT", Noise(100000, 10)); }, 0, "done."},
       {"truncated in a text", [](const TempDir& d) { WriteFile(d / "ITEMS.DAT", Noise(204 * 3 + 40, 12)); }, 0, "done."},
-      {"B2ITEMS.TXT on a full disk",
+      {"B2ITEMS.TXT a link to ITEMS.DAT",
        [](const TempDir& d) {
          WriteFile(d / "ITEMS.DAT", Noise(20196, 13));
-         fs::create_symlink("/dev/full", d / "B2ITEMS.TXT");
+         fs::create_symlink("ITEMS.DAT", d / "B2ITEMS.TXT");
        },
        1, "B2ITEMS.TXT could not be written, aborting."},
       {"B2ITEMS.TXT is a directory",
@@ -566,16 +556,16 @@ TEST(FaultsItemdump, BrokenItemFilesAndOutputsInTheWay) {
          fs::create_directory(d / "B2ITEMS.TXT");
        },
        1, "B2ITEMS.TXT could not be written, aborting."},
+      // The link is replaced by the list, never followed.
       {"B2ITEMS.TXT a link into a missing directory",
        [](const TempDir& d) {
          WriteFile(d / "ITEMS.DAT", Noise(20196, 15));
          fs::create_symlink("/nonexistent-kit-dir/B2ITEMS.TXT", d / "B2ITEMS.TXT");
        },
-       1, "B2ITEMS.TXT could not be written, aborting."},
+       0, "done."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name).find("full disk") != std::string::npos && !PathExists("/dev/full")) continue;
     TempDir dir;
     c.prepare(dir);
     std::string items_before = fs::is_regular_file(dir / "ITEMS.DAT") ? ReadFile(dir / "ITEMS.DAT") : "";

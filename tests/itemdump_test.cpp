@@ -143,21 +143,25 @@ TEST(Itemdump, FailedWriteIsReportedNotDone) {
   struct Case {
     const char* name;
     void (*make_list)(const std::string& path);
+    unsigned long file_size_limit;  // bytes; 0 for none
   };
   const Case cases[] = {
-      {"device full", [](const std::string& p) { std::filesystem::create_symlink("/dev/full", p); }},
-      {"list is a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"disk full", [](const std::string& p) { WriteFile(p, "old list"); }, 1000},
+      {"list is a directory", [](const std::string& p) { std::filesystem::create_directory(p); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "device full" && !PathExists("/dev/full")) continue;
     TempDir dir;
     WriteFile(dir / "ITEMS.DAT", ItemFileBytes({{.text1 = "Rope"}}));
     c.make_list(dir / "B2ITEMS.TXT");
-    RunResult r = RunTool("itemdump", {}, dir.path());
+    RunResult r = RunTool("itemdump", {}, dir.path(), "", 60, c.file_size_limit);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, kReading + kWriting + "B2ITEMS.TXT could not be written, aborting.\n");
     EXPECT_NE(r.err, "");
+    if (c.file_size_limit != 0) {
+      EXPECT_EQ(ReadFile(dir / "B2ITEMS.TXT"), "old list");
+    }
+    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"B2ITEMS.TXT", "ITEMS.DAT"}));
   }
 }
 

@@ -39,7 +39,7 @@ namespace {
 }  // namespace
 
 PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd,
-               bool job_control) {
+               bool job_control, const std::string& output_file) {
   winsize ws{};
   ws.ws_col = 80;
   ws.ws_row = 25;
@@ -53,6 +53,11 @@ PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, co
     if (login_tty(dup(probe_)) != 0) _exit(125);
     close(probe_);
     if (chdir(cwd.c_str()) != 0) _exit(126);
+    if (!output_file.empty()) {
+      int out = open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (out < 0 || dup2(out, 1) < 0) _exit(126);
+      close(out);
+    }
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -12,9 +12,11 @@ class PtyRun {
  public:
   // With job_control, the tool runs as a job in its own process group
   // under a small stand-in for a shell, which reports "[stopped]" when the
-  // job stops and continues it once a file "go" appears in cwd.
+  // job stops and continues it once a file "go" appears in cwd. With an
+  // output_file, standard output goes to that file and only standard input
+  // and standard error are the terminal.
   PtyRun(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd,
-         bool job_control = false);
+         bool job_control = false, const std::string& output_file = "");
   ~PtyRun();
   PtyRun(const PtyRun&) = delete;
   PtyRun& operator=(const PtyRun&) = delete;

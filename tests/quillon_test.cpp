@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "e2e_util.h"
+#include "tool_texts.h"
 
 namespace {
 
-const std::string kBanner =
-    "\nQUILLON.EXE  --  Converts REF scripts to KSC scripts.\n"
-    "Version 1. Part of the BRAX2 to KELN migration kit.\n\n";
 const std::string kDot = "\xC2\xB7";  // the progress dot as UTF-8
 const std::string kScript = "Town square\r\n@#START\r\nsound 3\r\n";
 const std::string kKsc = ";Town square\r\n#START\r\n sound 3\r\n";
@@ -24,14 +22,7 @@ TEST(Quillon, UsageWithoutParameters) {
   TempDir dir;
   RunResult r = RunTool("quillon", {}, dir.path());
   EXPECT_EQ(r.exit_code, 255);
-  EXPECT_EQ(r.out, kBanner +
-                       "Usage: QUILLON <input file> [/T] [/N]\n\n"
-                       " <input file> = REF script (default extension is .REF).\n"
-                       "         [/N] = Don't indent IF structures.\n"
-                       "         [/T] = Don't trim long label names to less than 8 characters.\n\n"
-                       " QUILLON accepts wildcards for multiple compilations.\n"
-                       "    eg.  QUILLON.EXE *.*   (convert all files in current directory)\n\n"
-                       "For more help, please see QUILLON.DOC.\n");
+  EXPECT_EQ(r.out, kQuillonBanner + kQuillonUsage);
 }
 
 TEST(Quillon, NothingFound) {
@@ -48,7 +39,7 @@ TEST(Quillon, NothingFound) {
     SCOPED_TRACE(c.args[0]);
     RunResult r = RunTool("quillon", c.args, dir.path());
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, kBanner + c.message);
+    EXPECT_EQ(r.out, kQuillonBanner + c.message);
   }
 }
 
@@ -59,7 +50,7 @@ TEST(Quillon, OneFileLeavesProgressLineToSummary) {
     WriteFile(dir / "GAME.REF", kScript);
     RunResult r = RunTool("quillon", {param}, dir.path());
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, kBanner + kDot + " Converting GAME.REF\nConversion OK.\n");
+    EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting GAME.REF\nConversion OK.\n");
     EXPECT_EQ(ReadFile(dir / "GAME.KSC"), kKsc);
     EXPECT_EQ(ReadFile(dir / "GAME.REF"), kScript);
   }
@@ -75,7 +66,7 @@ TEST(Quillon, SeveralFilesInNameOrderWithSizes) {
   WriteFile(dir / "NOTES.TXT", "x");
   RunResult r = RunTool("quillon", {"*.*"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kBanner + kDot + " Converting A.REF -> A.KSC (2 kb)\n" + kDot +
+  EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting A.REF -> A.KSC (2 kb)\n" + kDot +
                        " Converting B.REF -> B.KSC (1,024 bytes)\n" + kDot + " Converting C.REF -> C.KSC (0 bytes)\n" +
                        kDot + " Converting D.REF -> D.KSC (1,025 kb)\n" + kDot + " Converting E.REF -> E.KSC (1 kb)\n" +
                        "\nConversion OK. Created 5 KSX files.\n");
@@ -98,7 +89,7 @@ TEST(Quillon, PatternWithDirectoryWritesBesideTheScripts) {
   WriteFile(dir / "Scripts/TWO.REF", kScript);
   RunResult r = RunTool("quillon", {"scripts\\*.ref"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kBanner + kDot + " Converting ONE.REF -> ONE.KSC (" + std::to_string(kScript.size()) +
+  EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting ONE.REF -> ONE.KSC (" + std::to_string(kScript.size()) +
                        " bytes)\n" + kDot + " Converting TWO.REF -> TWO.KSC (" + std::to_string(kScript.size()) +
                        " bytes)\n\nConversion OK. Created 2 KSX files.\n");
   EXPECT_EQ(ReadFile(dir / "Scripts/ONE.KSC"), kKsc);
@@ -120,7 +111,7 @@ TEST(Quillon, OtherExtensionNeverOverwritesTheInput) {
   WriteFile(dir / "TOWN.TXT", kScript);
   RunResult r = RunTool("quillon", {"*.TXT"}, dir.path());
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kBanner + kDot + " Converting TOWN.TXT\nConversion OK.\n");
+  EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting TOWN.TXT\nConversion OK.\n");
   EXPECT_EQ(ReadFile(dir / "TOWN.TXT"), kScript);
   EXPECT_EQ(ReadFile(dir / "TOWN.KSC"), kKsc);
 }
@@ -133,21 +124,26 @@ TEST(Quillon, FailedCreateStopsTheRun) {
   ASSERT_EQ(mkdir((dir / "B.KSC").c_str(), 0755), 0);
   RunResult r = RunTool("quillon", {"*"}, dir.path());
   EXPECT_EQ(r.exit_code, 5);
-  EXPECT_EQ(r.out, kBanner + kDot + " Converting A.REF -> A.KSC (" + std::to_string(kScript.size()) + " bytes)\n" +
+  EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting A.REF -> A.KSC (" + std::to_string(kScript.size()) + " bytes)\n" +
                        kDot + " Converting B.REFRuntime error 005 at B.KSC.\n");
   EXPECT_FALSE(r.err.empty());
   EXPECT_EQ(ReadFile(dir / "A.KSC"), kKsc);
   EXPECT_FALSE(PathExists(dir / "C.KSC"));
 }
 
-TEST(Quillon, FailedWriteReportsError101) {
+TEST(Quillon, FailedWriteReportsError101AndKeepsTheOldKsc) {
   TempDir dir;
-  WriteFile(dir / "TOWN.REF", kScript);
-  ASSERT_EQ(symlink("/dev/full", (dir / "TOWN.KSC").c_str()), 0);
-  RunResult r = RunTool("quillon", {"town"}, dir.path());
+  std::string ref = "@#START\r\n";
+  while (ref.size() < 300'000) ref += "@show\r\nA line of text for s&armor\r\n";
+  WriteFile(dir / "TOWN.REF", ref);
+  WriteFile(dir / "TOWN.KSC", "edited\r\n");
+  RunResult r = RunTool("quillon", {"town"}, dir.path(), "", 60, 100'000);
   EXPECT_EQ(r.exit_code, 101);
-  EXPECT_EQ(r.out, kBanner + kDot + " Converting TOWN.REFRuntime error 101 at TOWN.KSC.\n");
-  EXPECT_EQ(ReadFile(dir / "TOWN.REF"), kScript);
+  EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting TOWN.REFRuntime error 101 at TOWN.KSC.\n");
+  EXPECT_EQ(r.err, "quillon: TOWN.KSC: File too large\n");
+  EXPECT_EQ(ReadFile(dir / "TOWN.REF"), ref);
+  EXPECT_EQ(ReadFile(dir / "TOWN.KSC"), "edited\r\n");
+  EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"TOWN.KSC", "TOWN.REF"}));
 }
 
 TEST(Quillon, RemovedWorkingDirectoryIsARuntimeError) {
@@ -156,5 +152,5 @@ TEST(Quillon, RemovedWorkingDirectoryIsARuntimeError) {
                     "' '*.*' >../out.txt 2>/dev/null; echo $? >../rc.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(ReadFile(dir / "rc.txt"), "3\n");
-  EXPECT_EQ(ReadFile(dir / "out.txt"), kBanner + "Runtime error 003 at QUILLON.\n");
+  EXPECT_EQ(ReadFile(dir / "out.txt"), kQuillonBanner + "Runtime error 003 at QUILLON.\n");
 }

@@ -24,6 +24,8 @@ TEST(WorldhopPty, ColouredProgressAndKeyPressStop) {
   TempDir dir;
   // The first name waits for Enter, so a key can be waiting before the second.
   WriteShownScreens(dir.path(), {"`4Red`R1Blue`W`Ex", "Second", "Third"});
+  WriteFile(dir / "KWORLD.DAT", "old world");
+  WriteFile(dir / "KMAP.DAT", "old maps");
   PtyRun run("worldhop", {"/Y"}, dir.path());
   ASSERT_TRUE(run.ReadUntil("Blue")) << run.out;
   run.Send("\rk");
@@ -33,9 +35,11 @@ TEST(WorldhopPty, ColouredProgressAndKeyPressStop) {
   EXPECT_NE(run.out.find("1. \x1b[0;31;40mRed\x1b[0;31;44mBlue\x1b[0;93;44mx\x1b[K"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Second"), std::string::npos);
   EXPECT_EQ(run.out.find("(ok)", run.out.find("MAP.DAT")), std::string::npos);
+  EXPECT_NE(run.out.find("Conversion stopped: the KELN world in "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.substr(run.out.size() - 4), "\x1b[0m");
-  EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), 8043u);
-  EXPECT_EQ(ReadFile(dir / "KWORLD.DAT").size(), 3226u);
+  EXPECT_EQ(ReadFile(dir / "KMAP.DAT"), "old maps");
+  EXPECT_EQ(ReadFile(dir / "KWORLD.DAT"), "old world");
+  EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT", "MAP.DAT", "WORLD.DAT"}));
   EXPECT_TRUE(run.ModeRestored());
 }
 

@@ -9,27 +9,12 @@
 
 #include "brax2_files.h"
 #include "e2e_util.h"
+#include "tool_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace brax2_files;
-
-const std::string kBanner =
-    "\n"
-    "WORLDHOP.EXE  --  Version 1. Made for the BRAX2 to KELN migration kit.\n"
-    "Converts Brax2 worlds to +KELN+ format.\n"
-    "\n";
-
-const std::string kUsage =
-    "Usage : WORLDHOP.EXE [B2_world_path] [New_KELN_world_path] [/Y]\n"
-    "\n"
-    "          [B2_world_path]    Location of WORLD.DAT and MAP.DAT (in B2 format)\n"
-    "    [New_KELN_world_path]    Where to create the Keln output world.\n"
-    "                     [/Y]    Forces overwriting of old Keln world.\n"
-    "\n"
-    "    Examples:  WORLDHOP.EXE\n"
-    "               WORLDHOP.EXE \\BRAX2\n";
 
 class WorldhopRun : public ::testing::Test {
  protected:
@@ -57,7 +42,7 @@ TEST_F(WorldhopRun, ConvertsAWorldAndReportsUnusedMaps) {
   RunResult r = Run({"b2\\"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, kBanner +
+  EXPECT_EQ(r.out, kWorldhopBanner +
                        "Processing b2/WORLD.DAT .. (ok)\n"
                        "Processing b2/MAP.DAT .... (ok)\n"
                        "\n"
@@ -130,7 +115,7 @@ TEST_F(WorldhopRun, MissingInputsShowTheUsage) {
     if (c.maps) WriteFile(d / (prefix + "MAP.DAT"), "");
     RunResult r = RunTool("worldhop", c.args, d.path());
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, kBanner + kUsage + "\n" + c.message + "\n");
+    EXPECT_EQ(r.out, kWorldhopBanner + kWorldhopUsage + "\n" + c.message + "\n");
     EXPECT_FALSE(PathExists(d / "KWORLD.DAT"));
     EXPECT_FALSE(PathExists(d / "KMAP.DAT"));
   }
@@ -153,13 +138,13 @@ TEST_F(WorldhopRun, OverwriteQuestionFromAPipe) {
     RunResult r = Run({"b2", "keln"}, c.input);
     EXPECT_EQ(r.exit_code, c.exit_code);
     std::string question = "Overwrite world in " + Here() + "keln/ [y/n]? " + c.answer + "\n";
-    EXPECT_EQ(r.out.substr(kBanner.size(), question.size()), question);
+    EXPECT_EQ(r.out.substr(kWorldhopBanner.size(), question.size()), question);
     if (c.exit_code == 1) {
-      EXPECT_EQ(r.out, kBanner + question);
+      EXPECT_EQ(r.out, kWorldhopBanner + question);
       EXPECT_EQ(ReadFile(dir / "keln/kworld.dat"), "old");
       EXPECT_FALSE(PathExists(dir / "keln/KMAP.DAT"));
     } else {
-      EXPECT_EQ(r.out.substr(kBanner.size() + question.size(), 12), "\nProcessing ");
+      EXPECT_EQ(r.out.substr(kWorldhopBanner.size() + question.size(), 12), "\nProcessing ");
       // The old entry is replaced, never joined by an upper-case twin.
       EXPECT_EQ(ReadFile(dir / "keln/kworld.dat").size(), 3226u + 7);
       EXPECT_FALSE(PathExists(dir / "keln/KWORLD.DAT"));
@@ -171,30 +156,47 @@ TEST_F(WorldhopRun, OutputsThatCannotBeCreated) {
   WriteBrax2Files(dir.path(), WorldBuilder().bytes(), "");
   RunResult r = Run({".", "missing/deeper"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kBanner + kUsage + "\nCannot create " + Here() + "missing/deeper/KWORLD.DAT\n");
+  EXPECT_EQ(r.out, kWorldhopBanner + kWorldhopUsage + "\nCannot create " + Here() + "missing/deeper/KWORLD.DAT\n");
 
-  // KMAP.DAT blocked by a directory: the empty KWORLD.DAT stays.
+  // KMAP.DAT blocked by a directory: the old KWORLD.DAT stays as it was,
+  // and the host's reason goes to standard error.
   fs::create_directories(dir / "keln/KMAP.DAT");
-  r = Run({".", "keln"});
+  WriteFile(dir / "keln/KWORLD.DAT", "old world");
+  r = Run({".", "keln", "/Y"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kBanner + kUsage + "\nCannot create " + Here() + "keln/KMAP.DAT\n");
-  EXPECT_EQ(ReadFile(dir / "keln/KWORLD.DAT"), "");
+  EXPECT_EQ(r.out, kWorldhopBanner + kWorldhopUsage + "\nCannot create " + Here() + "keln/KMAP.DAT\n");
+  EXPECT_EQ(r.err, "worldhop: " + Here() + "keln/KMAP.DAT: Is a directory\n");
+  EXPECT_EQ(ReadFile(dir / "keln/KWORLD.DAT"), "old world");
+  EXPECT_EQ(EntryNames(dir / "keln"), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT"}));
 }
 
-TEST_F(WorldhopRun, FailedWritesEndWithCodeOne) {
-  if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  WriteBrax2Files(dir.path(), WorldBuilder().Show(1, 1).bytes(), MapBuilder().Name("One").bytes());
-  for (const char* name : {"KMAP.DAT", "KWORLD.DAT"}) {
-    SCOPED_TRACE(name);
+TEST_F(WorldhopRun, FailedWritesEndWithCodeOneAndKeepTheOldWorld) {
+  // Files limited to 5,000 bytes: one screen (8,043 bytes) overflows
+  // KMAP.DAT; with no screen placed, the world record (3,226) overflows
+  // KWORLD.DAT at 1,000.
+  const struct {
+    const char* name;
+    int shown;
+    unsigned long limit;
+  } cases[] = {{"KMAP.DAT", 1, 5000}, {"KWORLD.DAT", 0, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorldBuilder world;
+    if (c.shown) world.Show(1, 1);
+    WriteBrax2Files(dir.path(), world.bytes(), MapBuilder().Name("One").bytes());
     TempDir keln;
-    fs::create_symlink("/dev/full", keln / name);
-    RunResult r = Run({".", keln.path(), "/Y"});
+    WriteFile(keln / "KWORLD.DAT", "old world");
+    WriteFile(keln / "KMAP.DAT", "old maps");
+    RunResult r = RunTool("worldhop", {".", keln.path(), "/Y"}, dir.path(), "", 60, c.limit);
     EXPECT_EQ(r.exit_code, 1);
-    std::string line = "\nError writing " + fs::canonical(keln.path()).string() + "/" + name + "!\n";
+    std::string line = "\nError writing " + fs::canonical(keln.path()).string() + "/" + c.name + "!\n";
     ASSERT_GE(r.out.size(), line.size());
     EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line);
     EXPECT_EQ(r.out.find("successfully"), std::string::npos);
-    EXPECT_NE(r.err, "");  // the host's reason
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;  // the host's reason
+    EXPECT_EQ(ReadFile(keln / "KWORLD.DAT"), "old world");
+    EXPECT_EQ(ReadFile(keln / "KMAP.DAT"), "old maps");
+    EXPECT_EQ(EntryNames(keln.path()), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT"}));
   }
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "console.h"
+#include "info_options.h"
 #include "screen.h"
 #include "program.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (AnswerInfoOption(args, "worldhop", WriteUsageText)) return 0;
   int code = 1;
   try {
     std::unique_ptr<Screen> screen = OpenConsoleScreen();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "binary.h"
+#include "kworld_dat.h"
 #include "labels.h"
 #include "map_number.h"
 #include "text_ops.h"
@@ -10,39 +11,7 @@
 
 namespace {
 
-// SourceMap offsets.
-constexpr std::size_t kNameAt = 0;
-constexpr std::size_t kNameRoom = 30;
-constexpr std::size_t kSourceCellsAt = 31;
-constexpr std::size_t kSourceHotSpotsAt = 9631;
-constexpr std::size_t kSourceHotSpotSize = 132;
-constexpr std::size_t kScreenWordAt = 10951;
-constexpr std::size_t kScriptFileAt = 10955;
-constexpr std::size_t kScriptFileRoom = 12;
-constexpr std::size_t kScriptLabelAt = 10968;
 constexpr std::size_t kOpenRoom = 255;  // a text read by its length byte alone
-
-// SourceHotSpot offsets.
-constexpr std::size_t kTargetMapAt = 0;
-constexpr std::size_t kHotXAt = 2;
-constexpr std::size_t kHotYAt = 3;
-constexpr std::size_t kTargetXAt = 4;
-constexpr std::size_t kTargetYAt = 5;
-constexpr std::size_t kHotLabelAt = 6;
-constexpr std::size_t kHotLabelRoom = 12;
-constexpr std::size_t kHotFileAt = 19;
-
-// KelnScreen offsets.
-constexpr std::size_t kKelnNameRoom = 20;
-constexpr std::size_t kScriptRefAt = 21;
-constexpr std::size_t kScriptRefRoom = 17;
-constexpr std::size_t kKelnScreenWordAt = 39;
-constexpr std::size_t kHotSpotCountAt = 41;
-constexpr std::size_t kKelnCellsAt = 43;
-constexpr std::size_t kStatementRoom = 20;
-
-std::size_t SourceCellAt(std::size_t x, std::size_t y) { return kSourceCellsAt + (x - 1) * 120 + (y - 1) * 6; }
-std::size_t KelnCellAt(std::size_t x, std::size_t y) { return kKelnCellsAt + (x - 1) * 100 + (y - 1) * 5; }
 
 // The KSX statement up to the label for script file; FitLabel then cuts the
 // label as the script converter cuts the label definitions of that script.
@@ -70,7 +39,7 @@ Text HotSpotStatement(std::string_view record, std::size_t at) {
 }  // namespace
 
 Text FitLabel(const Text& prefix, const Text& label) {
-  long room = 20 - static_cast<long>(prefix.size());
+  long room = static_cast<long>(kStatementRoom) - static_cast<long>(prefix.size());
   if (room > 8) room = 8;
   if (room < 0) room = 0;
   return prefix + ShortenLabel(label, static_cast<std::size_t>(room));
@@ -79,9 +48,9 @@ Text FitLabel(const Text& prefix, const Text& label) {
 void ConvertScreen(std::string_view record, std::string& out) {
   out.assign(kKelnScreenSize, '\0');
 
-  Text name = FixColourCodes(GetText(record, kNameAt, kNameRoom));
-  name.Truncate(kNameRoom);
-  PutText(out, 0, name.view(), kKelnNameRoom);
+  Text name = FixColourCodes(GetText(record, kMapNameAt, kMapNameRoom));
+  name.Truncate(kMapNameRoom);
+  PutText(out, kKelnScreenNameAt, name.view(), kKelnScreenNameRoom);
 
   Text file = GetText(record, kScriptFileAt, kScriptFileRoom);
   if (std::size_t p = RefExtensionAt(file); p != 0) file.Truncate(p - 1);
@@ -93,38 +62,38 @@ void ConvertScreen(std::string_view record, std::string& out) {
   Text script = UpCaseText(file + "#" + label);
   PutText(out, kScriptRefAt, script.view(), kScriptRefRoom);
 
-  for (std::size_t x = 1; x <= 80; ++x) {
-    for (std::size_t y = 1; y <= 20; ++y) {
+  for (std::size_t x = 1; x <= kScreenColumns; ++x) {
+    for (std::size_t y = 1; y <= kScreenRows; ++y) {
       std::size_t from = SourceCellAt(x, y);
       std::size_t to = KelnCellAt(x, y);
-      int f = GetI8(record, from);
+      int f = GetI8(record, from + kCellForegroundAt);
       if (f > 15) f -= 7;
-      int attribute = (f + 16 * GetI8(record, from + 1)) & 0xFF;
-      PutU8(out, to, GetU8(record, from + 2));
-      PutU8(out, to + 1, static_cast<std::uint8_t>(attribute));
-      PutU8(out, to + 4, GetU8(record, from + 5) == 1 ? 0 : 1);
+      int attribute = (f + 16 * GetI8(record, from + kCellBackgroundAt)) & 0xFF;
+      PutU8(out, to + kKelnCharacterAt, GetU8(record, from + kCellCharacterAt));
+      PutU8(out, to + kKelnAttributeAt, static_cast<std::uint8_t>(attribute));
+      PutU8(out, to + kKelnCellFlagAt, GetU8(record, from + kCellByteAt) == 1 ? 0 : 1);
     }
   }
 
   std::uint16_t count = 0;
-  for (std::size_t j = 0; j < 10; ++j) {
-    std::size_t at = kSourceHotSpotsAt + j * kSourceHotSpotSize;
+  for (std::size_t j = 1; j <= kSourceHotSpotCount; ++j) {
+    std::size_t at = SourceHotSpotAt(j);
     std::uint8_t x = GetU8(record, at + kHotXAt);
     std::uint8_t y = GetU8(record, at + kHotYAt);
-    if (x < 1 || x > 80 || y < 1 || y > 20) continue;
+    if (x < 1 || x > kScreenColumns || y < 1 || y > kScreenRows) continue;
     Text statement = HotSpotStatement(record, at);
     std::size_t to = out.size();
     out.resize(to + kHotSpotRecordSize, '\0');
-    PutU8(out, to, x);
-    PutU8(out, to + 1, y);
-    PutText(out, to + 2, statement.view(), kStatementRoom);
-    PutU8(out, KelnCellAt(x, y) + 4, 0);
+    PutU8(out, to + kHotRecordXAt, x);
+    PutU8(out, to + kHotRecordYAt, y);
+    PutText(out, to + kStatementAt, statement.view(), kStatementRoom);
+    PutU8(out, KelnCellAt(x, y) + kKelnCellFlagAt, 0);
     ++count;
   }
   PutU16(out, kHotSpotCountAt, count);
 }
 
-void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen) {
+MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen) {
   const CursorPos noted = screen.Cursor();
   const bool draw = screen.ShowsScreenControl();
 
@@ -141,26 +110,30 @@ void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen&
   state.ScreenCount = 0;
   state.UnplacedMaps = 0;
   state.PartialMapBytes = 0;
-  state.MapReadFailed = false;
   // Counted wide: a huge MAP.DAT must not bring record 1 round again.
   std::uint32_t k = 0;
 
   std::string record(kSourceMapSize, '\0');
   std::string out;
-  out.reserve(kKelnScreenSize + 10 * kHotSpotRecordSize);
+  out.reserve(kKelnScreenSize + kSourceHotSpotCount * kHotSpotRecordSize);
+  MapsOutcome outcome = MapsOutcome::kDone;
   for (;;) {
     std::size_t got = 0;
     try {
       got = ReadFully(maps, record.data(), kSourceMapSize);
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
       state.MapReadFailed = true;
+      state.ReadFailure = e.what();
       break;
     }
     if (got < kSourceMapSize) {
       state.PartialMapBytes = got;
       break;
     }
-    if (screen.KeyWaiting()) throw WorldhopExit{0};
+    if (screen.KeyWaiting()) {
+      outcome = MapsOutcome::kStopped;
+      break;
+    }
     ++k;
 
     ConvertScreen(record, out);
@@ -175,7 +148,7 @@ void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen&
       screen.SetAttribute(7);
       screen.Write(FormatThousands(state.ScreenCount).view());
       screen.Write(". ");
-      WriteColoured(screen, GetText(out, 0, kKelnNameRoom));
+      WriteColoured(screen, GetText(out, kKelnScreenNameAt, kKelnScreenNameRoom));
       screen.ClearToEndOfLine();
     }
     auto offset = static_cast<std::uint32_t>(kmap.Size());
@@ -189,15 +162,16 @@ void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen&
     screen.MoveCursor(noted);
     screen.ClearToEndOfLine();
   }
+  return outcome;
 }
 
 int WriteMapIndex(const std::vector<MapIndexEntry>& entries, ByteSink& kworld, Screen& screen) {
   int failed = 0;
   std::string bytes(kMapIndexEntrySize, '\0');
   for (const MapIndexEntry& e : entries) {
-    PutU16(bytes, 0, e.screen);
-    PutU32(bytes, 2, e.offset);
-    PutU8(bytes, 6, e.flag);
+    PutU16(bytes, kIndexScreenAt, e.screen);
+    PutU32(bytes, kIndexOffsetAt, e.offset);
+    PutU8(bytes, kIndexFlagAt, e.flag);
     bool ok = true;
     try {
       std::uint64_t before = kworld.Size();

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "host_fs.h"
+#include "kmap_dat.h"
+#include "map_dat.h"
 #include "screen.h"
 #include "text.h"
 #include "worldhop_state.h"
-
-inline constexpr std::size_t kSourceMapSize = 11451;
-inline constexpr std::size_t kKelnScreenSize = 8043;
-inline constexpr std::size_t kHotSpotRecordSize = 23;
-inline constexpr std::size_t kMapIndexEntrySize = 7;
 
 // Converts one MAP.DAT record into the bytes written for it to KMAP.DAT:
 // the KelnScreen and its hot-spot records. out is reused between screens.
@@ -25,12 +22,15 @@ void ConvertScreen(std::string_view record, std::string& out);
 // converter leaves labels of a script with that prefix.
 Text FitLabel(const Text& prefix, const Text& label);
 
+// How the map conversion ended.
+enum class MapsOutcome { kDone, kStopped };
+
 // Reads maps record by record, writes every placed screen to kmap and fills
 // the counters and MapIndexList of state. Draws the progress line at the
-// cursor. A waiting key press ends the run (WorldhopExit 0) between two
-// records. A failed write to kmap throws FileError; a failed read of maps
-// ends the input and is noted in state.
-void ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen);
+// cursor. A waiting key press stops the conversion between two records
+// (kStopped). A failed write to kmap throws FileError; a failed read of
+// maps ends the input and is noted in state (MapReadFailed, ReadFailure).
+MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen);
 
 // Appends the entries to kworld; each entry that cannot be written is
 // reported on the screen. Returns the number of such entries.

@@ -1,3 +1,5 @@
+// The offsets and sizes in these tests are written out on purpose, apart
+// from the layout headers, as an independent check of the layout.
 #include "map_file.h"
 
 #include <gtest/gtest.h>
@@ -253,12 +255,7 @@ TEST_F(ConvertMapsTest, KeyPressStopsBetweenRecords) {
   MemoryScreen tty(true);
   tty.key_press_at = 2;  // no key before the first record, one before the second
   StringSource source(Maps({Named("one"), Named("two")}));
-  try {
-    ConvertMaps(state, source, kmap, tty);
-    FAIL() << "no stop";
-  } catch (const WorldhopExit& e) {
-    EXPECT_EQ(e.code, 0);
-  }
+  EXPECT_EQ(ConvertMaps(state, source, kmap, tty), MapsOutcome::kStopped);
   EXPECT_EQ(kmap.data().size(), 8043u);
   EXPECT_EQ(tty.keys_read, 0);  // the key is left unread
 }

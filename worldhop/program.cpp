@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "console.h"
 #include "host_fs.h"
@@ -23,71 +25,96 @@ constexpr std::string_view kUsage[] = {
     "               WORLDHOP.EXE \\BRAX2",
 };
 
-// A KELN output file being written.
-struct Output {
-  std::string name;
-  std::unique_ptr<ByteSink> sink;
-};
-
-[[noreturn]] void ReportWriteFailure(Screen& screen, const std::string& name, const FileError& e) {
+// Ends a line that the run cut short, in the plain colour.
+void EndLine(Screen& screen) {
   if (screen.Cursor().x != 1) screen.LineEnd();
   screen.SetAttribute(7);
+}
+
+void ReportWriteFailure(Screen& screen, const std::string& name, std::string_view reason) {
+  EndLine(screen);
   screen.WriteLine("Error writing " + name + "!");
-  ConsoleError("worldhop: " + name + ": " + e.what());
-  throw WorldhopExit{1};
+  ConsoleError("worldhop: " + name + ": " + std::string(reason));
 }
 
-void CloseOutput(Output& out, Screen& screen) {
-  if (!out.sink) return;
-  std::unique_ptr<ByteSink> sink = std::move(out.sink);
+void ReportReadFailure(Screen& screen, const std::string& name, std::string_view reason) {
+  EndLine(screen);
+  screen.WriteLine("Error reading " + name + "!");
+  ConsoleError("worldhop: " + name + ": " + std::string(reason));
+}
+
+// KWORLD.DAT and KMAP.DAT while they are written. They replace the old KELN
+// world only when Commit is called; until then, and when this goes without
+// a Commit, the old world stays as it was.
+struct KelnFiles {
+  std::string world_name;  // as the designer is shown them
+  std::string map_name;
+  std::unique_ptr<Replacement> world;
+  std::unique_ptr<Replacement> map;
+
+  // Closes both files, then moves both into place, so that a write that
+  // fails late leaves both old files; false after a reported failure.
+  bool Commit(Screen& screen) {
+    auto each = [&](void (Replacement::*step)()) {
+      for (auto [name, file] : {std::pair{&map_name, map.get()}, std::pair{&world_name, world.get()}}) {
+        try {
+          (file->*step)();
+        } catch (const FileError& e) {
+          ReportWriteFailure(screen, *name, e.what());
+          return false;
+        }
+      }
+      return true;
+    };
+    return each(&Replacement::Close) && each(&Replacement::Commit);
+  }
+};
+
+// Starts both KELN files; nullopt after a reported failure.
+std::optional<KelnFiles> CreateKelnFiles(const WorldhopState& state, Screen& screen) {
+  KelnFiles files{state.TargetDir + "KWORLD.DAT", state.TargetDir + "KMAP.DAT", nullptr, nullptr};
+  std::string world_in = FindEntry(state.SourceDir + "WORLD.DAT");
+  std::string maps_in = FindEntry(state.SourceDir + "MAP.DAT");
+  auto create = [&](std::string_view file, const std::string& name, std::unique_ptr<Replacement>& out) {
+    try {
+      out = CreateReplacement(PathForCreate(state.TargetPath + std::string(file)), name, {world_in, maps_in});
+      return true;
+    } catch (const FileError& e) {
+      ShowUsage(screen, "Cannot create " + name);
+      ConsoleError("worldhop: " + name + ": " + e.what());
+      return false;
+    }
+  };
+  if (!create("KWORLD.DAT", files.world_name, files.world) || !create("KMAP.DAT", files.map_name, files.map)) {
+    return std::nullopt;
+  }
+  return files;
+}
+
+// Opens an input; nullptr after a reported failure.
+std::unique_ptr<ByteSource> OpenInput(const std::string& name, Screen& screen) {
   try {
-    sink->Close();
+    return OpenForReading(name);
   } catch (const FileError& e) {
-    ReportWriteFailure(screen, out.name, e);
+    ReportReadFailure(screen, name, e.what());
+    return nullptr;
   }
 }
 
-// Closing on the way out after another failure: nothing more to report.
-void DropOutput(Output& out) {
-  if (!out.sink) return;
-  try {
-    out.sink->Close();
-  } catch (const FileError&) {
-  }
-  out.sink.reset();
-}
-
-Output CreateOutput(const std::string& name, Screen& screen) {
-  Output out{name, nullptr};
-  try {
-    out.sink = CreateForWriting(name);
-  } catch (const FileError&) {
-    ShowUsage(screen, "Cannot create " + name);
-  }
-  return out;
-}
-
-void AskOverwrite(const WorldhopState& state, Screen& screen) {
-  screen.Write("Overwrite world in " + state.TargetDir + " [y/n]? ");
+bool AskOverwrite(const WorldhopState& state, Screen& screen) {
+  screen.WriteQuestion("Overwrite world in " + state.TargetDir + " [y/n]? ");
   int key = screen.ReadKey();
   char answer = key == kEnterKey ? 'N' : UpCaseChar(static_cast<char>(key));
-  screen.WriteCp437(std::string(1, answer));
+  screen.WriteAnswer(std::string(1, answer));
   screen.LineEnd();
-  if (answer != 'Y') throw WorldhopExit{1};
-  // Keys typed ahead with the answer (an Enter after the "y") are not meant
-  // to stop the conversion that follows.
-  while (screen.KeyWaiting()) screen.ReadKey();
+  if (answer != 'Y') return false;
   screen.WriteLine();
+  return true;
 }
 
-void ReadWorld(WorldhopState& state) {
+void ReadWorld(WorldhopState& state, ByteSource& source) {
   std::string record;
-  try {
-    std::unique_ptr<ByteSource> source = OpenForReading(state.SourceDir + "WORLD.DAT");
-    state.WorldReadFailed = !ReadSourceRecord(*source, record);
-  } catch (const FileError&) {
-    state.WorldReadFailed = true;
-  }
+  state.WorldReadFailed = !ReadSourceRecord(source, record, &state.ReadFailure);
   state.WorldBytesRead = record.size();
   state.World = DecodeSourceWorld(record);
 }
@@ -98,7 +125,8 @@ void NoteDamagedWorld(const WorldhopState& state, Screen& screen) {
   if (state.WorldReadFailed) {
     screen.WriteLine("(nb.) " + name + " could not be read after " + got + " bytes, the rest read as zero.");
   } else if (state.WorldBytesRead < kSourceWorldSize) {
-    screen.WriteLine("(nb.) " + name + " is short: " + got + " of 6,231 bytes, the rest read as zero.");
+    screen.WriteLine("(nb.) " + name + " is short: " + got + " of " + FormatThousands(kSourceWorldSize).str() +
+                     " bytes, the rest read as zero.");
   }
 }
 
@@ -109,7 +137,8 @@ void NoteDamagedMaps(const WorldhopState& state, Screen& screen) {
                      ", the rest was left out.");
   } else if (state.PartialMapBytes != 0) {
     screen.WriteLine("(nb.) " + name + " is short: its last map holds " + FormatThousands(state.PartialMapBytes).str() +
-                     " of 11,451 bytes and was left out.");
+                     " of " +
+                     FormatThousands(kSourceMapSize).str() + " bytes and was left out.");
   }
 }
 
@@ -166,14 +195,25 @@ void ShowUsage(Screen& screen, std::string_view message) {
     screen.WriteLine();
     screen.WriteLine(message);
   }
-  throw WorldhopExit{1};
 }
 
-void CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen) {
-  ParseArguments(state, args);
-  if (!FileExists(state.SourceDir + "WORLD.DAT")) ShowUsage(screen, state.SourceDir + "WORLD.DAT not found!");
-  if (!FileExists(state.SourceDir + "MAP.DAT")) ShowUsage(screen, state.SourceDir + "MAP.DAT not found!");
+void WriteUsageText() {
+  for (std::string_view line : kUsage) ConsoleWriteLine(line);
+}
 
+bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen) {
+  ParseArguments(state, args);
+  for (std::string_view input : {"WORLD.DAT", "MAP.DAT"}) {
+    std::string name = state.SourceDir + std::string(input);
+    if (!FileExists(name)) {
+      ShowUsage(screen, name + " not found!");
+      return false;
+    }
+  }
+
+  // The files are opened by the path as typed, which works at any depth;
+  // the designer is shown the absolute one.
+  state.TargetPath = state.TargetDir;
   std::string cwd;
   try {
     cwd = CurrentDir();
@@ -181,88 +221,99 @@ void CheckArguments(WorldhopState& state, const std::vector<std::string>& args, 
     // A working directory that is gone cannot take a relative KELN world.
     if (state.TargetDir.empty() || state.TargetDir.front() != '/') {
       ShowUsage(screen, "Cannot create " + state.TargetDir + "KWORLD.DAT");
+      return false;
     }
   }
   state.TargetDir = ExpandPath(state.TargetDir, cwd);
   if (state.TargetDir.empty() || state.TargetDir.back() != '/') state.TargetDir += '/';
 
-  if (state.ForceOverwrite) return;
-  if (!FileExists(state.TargetDir + "KWORLD.DAT") && !FileExists(state.TargetDir + "KMAP.DAT")) return;
-  AskOverwrite(state, screen);
+  if (state.ForceOverwrite) return true;
+  if (!FileExists(state.TargetPath + "KWORLD.DAT") && !FileExists(state.TargetPath + "KMAP.DAT")) return true;
+  return AskOverwrite(state, screen);
+}
+
+enum class ConversionEnd { kConverted, kStopped, kFailed };
+
+// The conversion into the KELN files, up to the "(ok)" of the maps. A stop
+// or a failure is reported here; no file is moved into place.
+ConversionEnd ConvertWorld(WorldhopState& state, ByteSource& world_in, ByteSource& maps_in, KelnFiles& out,
+                           Screen& screen) {
+  std::string world_name = state.SourceDir + "WORLD.DAT";
+  std::string maps_name = state.SourceDir + "MAP.DAT";
+  screen.Write("Processing " + world_name + " .. ");
+  ReadWorld(state, world_in);
+  if (state.WorldReadFailed && state.WorldBytesRead == 0) {
+    ReportReadFailure(screen, world_name, state.ReadFailure);
+    return ConversionEnd::kFailed;
+  }
+  try {
+    out.world->Write(BuildKelnWorld(state.World));
+  } catch (const FileError& e) {
+    ReportWriteFailure(screen, out.world_name, e.what());
+    return ConversionEnd::kFailed;
+  }
+  screen.WriteLine("(ok)");
+  NoteDamagedWorld(state, screen);
+
+  screen.Write("Processing " + maps_name + " .... ");
+  // Only a key pressed while the maps are converted stops the conversion.
+  screen.DiscardKeys();
+  MapsOutcome outcome;
+  try {
+    outcome = ConvertMaps(state, maps_in, *out.map, screen);
+  } catch (const FileError& e) {
+    ReportWriteFailure(screen, out.map_name, e.what());
+    return ConversionEnd::kFailed;
+  }
+  if (outcome == MapsOutcome::kStopped) {
+    EndLine(screen);
+    screen.WriteLine("Conversion stopped: the KELN world in " + state.TargetDir + " was left as it was.");
+    return ConversionEnd::kStopped;
+  }
+  if (state.MapReadFailed && state.MapsRead == 0) {
+    ReportReadFailure(screen, maps_name, state.ReadFailure);
+    return ConversionEnd::kFailed;
+  }
+  if (WriteMapIndex(state.MapIndexList, *out.world, screen) != 0) {
+    ReportWriteFailure(screen, out.world_name, "map index entries not written");
+    return ConversionEnd::kFailed;
+  }
+  state.MapIndexList.clear();
+  return ConversionEnd::kConverted;
+}
+
+void WriteBanner(Screen& screen) {
+  screen.SetAttribute(7);
+  screen.ClearScreen();
+  screen.WriteLine();
+  screen.WriteLine(kBannerLine);
+  screen.WriteLine("Converts Brax2 worlds to +KELN+ format.");
+  screen.WriteLine();
 }
 
 int RunWorldhop(const std::vector<std::string>& args, Screen& screen) {
   WorldhopState state;
-  Output kworld;
-  Output kmap;
-  try {
-    screen.SetAttribute(7);
-    screen.ClearScreen();
-    screen.WriteLine();
-    screen.WriteLine(kBannerLine);
-    screen.WriteLine("Converts Brax2 worlds to +KELN+ format.");
-    screen.WriteLine();
+  WriteBanner(screen);
+  if (!CheckArguments(state, args, screen)) return 1;
 
-    CheckArguments(state, args, screen);
-    kworld = CreateOutput(state.TargetDir + "KWORLD.DAT", screen);
-    kmap = CreateOutput(state.TargetDir + "KMAP.DAT", screen);
+  std::unique_ptr<ByteSource> world_in = OpenInput(state.SourceDir + "WORLD.DAT", screen);
+  if (!world_in) return 1;
+  std::unique_ptr<ByteSource> maps_in = OpenInput(state.SourceDir + "MAP.DAT", screen);
+  if (!maps_in) return 1;
+  std::optional<KelnFiles> out = CreateKelnFiles(state, screen);
+  if (!out) return 1;
 
-    screen.Write("Processing " + state.SourceDir + "WORLD.DAT .. ");
-    ReadWorld(state);
-    try {
-      kworld.sink->Write(BuildKelnWorld(state.World));
-    } catch (const FileError& e) {
-      ReportWriteFailure(screen, kworld.name, e);
-    }
-    screen.WriteLine("(ok)");
-    NoteDamagedWorld(state, screen);
+  ConversionEnd end = ConvertWorld(state, *world_in, *maps_in, *out, screen);
+  if (end != ConversionEnd::kConverted) return end == ConversionEnd::kStopped ? 0 : 1;
+  std::uint64_t kworld_size = out->world->Size();
+  std::uint64_t kmap_size = out->map->Size();
+  if (!out->Commit(screen)) return 1;
 
-    screen.Write("Processing " + state.SourceDir + "MAP.DAT .... ");
-    {
-      std::unique_ptr<ByteSource> maps;
-      try {
-        maps = OpenForReading(state.SourceDir + "MAP.DAT");
-      } catch (const FileError&) {
-        maps = std::make_unique<StringSource>("");
-        state.MapReadFailed = true;
-      }
-      bool open_failed = state.MapReadFailed;
-      try {
-        ConvertMaps(state, *maps, *kmap.sink, screen);
-      } catch (const FileError& e) {
-        ReportWriteFailure(screen, kmap.name, e);
-      }
-      state.MapReadFailed = state.MapReadFailed || open_failed;
-    }
-    int index_failures = WriteMapIndex(state.MapIndexList, *kworld.sink, screen);
-    state.MapIndexList.clear();
-    std::uint64_t kworld_size = kworld.sink->Size();
-    std::uint64_t kmap_size = kmap.sink->Size();
-    CloseOutput(kmap, screen);
-    if (index_failures != 0) {
-      ReportWriteFailure(screen, kworld.name, FileError(101, kworld.name, "map index entries not written"));
-    }
-    CloseOutput(kworld, screen);
-    screen.SetAttribute(7);
-    screen.WriteLine("(ok)");
-    NoteDamagedMaps(state, screen);
-    screen.WriteLine();
-    screen.WriteLine("Brax2 world successfully converted to +KELN+ format.");
-    WriteReport(state, kworld_size, kmap_size, screen);
-    return 0;
-  } catch (const WorldhopExit& e) {
-    int code = e.code;
-    if (code == 0) {
-      // Stopped by a key: what was written so far must reach the disk.
-      try {
-        CloseOutput(kmap, screen);
-        CloseOutput(kworld, screen);
-      } catch (const WorldhopExit& failed) {
-        code = failed.code;
-      }
-    }
-    DropOutput(kmap);
-    DropOutput(kworld);
-    return code;
-  }
+  screen.SetAttribute(7);
+  screen.WriteLine("(ok)");
+  NoteDamagedMaps(state, screen);
+  screen.WriteLine();
+  screen.WriteLine("Brax2 world successfully converted to +KELN+ format.");
+  WriteReport(state, kworld_size, kmap_size, screen);
+  return 0;
 }

@@ -17,13 +17,15 @@ std::string TidyDirectory(std::string_view parameter);
 void ParseArguments(WorldhopState& state, const std::vector<std::string>& args);
 
 // The usage text and, when message is not empty, an empty line and the
-// message; ends the run with exit code 1.
-[[noreturn]] void ShowUsage(Screen& screen, std::string_view message);
+// message; the run then ends with exit code 1.
+void ShowUsage(Screen& screen, std::string_view message);
+// The usage text alone, on standard output, for "--help".
+void WriteUsageText();
 
-// Fills SourceDir, TargetDir and ForceOverwrite, checks the input files and
-// asks before an existing KELN world is overwritten; returns only when the
-// run may go on.
-void CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen);
+// Fills SourceDir, TargetDir, TargetPath and ForceOverwrite, checks the
+// input files and asks before an existing KELN world is overwritten; false
+// when the run ends here (usage shown or overwrite declined).
+bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen);
 
 // The whole run; returns the exit code.
 int RunWorldhop(const std::vector<std::string>& args, Screen& screen);

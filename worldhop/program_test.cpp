@@ -112,17 +112,23 @@ TEST_F(RunTest, MissingTargetDirectoryCannotBeCreated) {
   EXPECT_EQ(screen.stream().substr(screen.stream().size() - tail.size()), tail);
 }
 
-TEST_F(RunTest, KeyPressStopEndsWithoutReport) {
+TEST_F(RunTest, KeyPressStopKeepsTheOldWorldAndSaysSo) {
   Put("MAP.DAT", MapBuilder().Name("Home").bytes() + MapBuilder().Name("Next").bytes());
   Put("WORLD.DAT", WorldBuilder().Show(1, 1).Show(2, 2).bytes());
+  Put("KWORLD.DAT", "old world");
+  Put("KMAP.DAT", "old maps");
   MemoryScreen screen(true);
   screen.key_press_at = 2;
-  EXPECT_EQ(RunWorldhop({dir, dir}, screen), 0);
-  EXPECT_EQ(Get("KMAP.DAT").size(), 8043u);
-  EXPECT_EQ(Get("KWORLD.DAT").size(), 3226u);
+  EXPECT_EQ(RunWorldhop({dir, dir, "/y"}, screen), 0);
+  EXPECT_EQ(Get("KMAP.DAT"), "old maps");
+  EXPECT_EQ(Get("KWORLD.DAT"), "old world");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 4u);  // no temporary file left
   const std::string& s = screen.stream();
-  EXPECT_EQ(s.find("(ok)"), s.rfind("(ok)"));  // the map line stays open
-  EXPECT_EQ(screen.stream().find("successfully"), std::string::npos);
+  const std::string tail = "\nConversion stopped: the KELN world in " + dir + "/ was left as it was.\n";
+  ASSERT_GE(s.size(), tail.size());
+  EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
 }
 
 }  // namespace

@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "host_fs.h"
+#include "kworld_dat.h"
 #include "text.h"
-
-inline constexpr std::size_t kSourceWorldSize = 6231;
-inline constexpr std::size_t kKelnWorldSize = 3226;
-inline constexpr int kMapPositions = 1600;  // BRAX2 map numbers 1 to 1,600
+#include "world_dat.h"
 
 // WORLD.DAT: the name and the two position tables, by BRAX2 map number.
 struct SourceWorld {
@@ -27,8 +25,9 @@ struct SourceWorld {
 // Decodes the world record; bytes missing at the end count as zero.
 SourceWorld DecodeSourceWorld(std::string_view record);
 // Reads the first 6,231 bytes of source (fewer when it ends or fails
-// early) into record; returns false when a read failed.
-bool ReadSourceRecord(ByteSource& source, std::string& record);
+// early) into record; returns false when a read failed, with the host's
+// reason in *reason when one is asked for.
+bool ReadSourceRecord(ByteSource& source, std::string& record, std::string* reason = nullptr);
 
 // The backtick colour codes of BRAX2 that KELN writes with letters.
 Text FixColourCodes(Text s);

@@ -16,7 +16,8 @@ struct MapIndexEntry {
 
 struct WorldhopState {
   std::string SourceDir;  // empty, or the BRAX2 directory ending in "/"
-  std::string TargetDir;  // absolute, ending in "/"
+  std::string TargetDir;  // absolute, ending in "/", as the designer is shown it
+  std::string TargetPath; // the same as typed ("" the working directory), for opening
   bool ForceOverwrite = false;
 
   SourceWorld World;
@@ -30,11 +31,6 @@ struct WorldhopState {
   bool WorldReadFailed = false;
   std::size_t PartialMapBytes = 0;  // of a partial record ending MAP.DAT
   bool MapReadFailed = false;
+  std::string ReadFailure;          // the host's reason of the failed read
   std::uint32_t MapsRead = 0;       // whole records read from MAP.DAT
-};
-
-// Ends the run with an exit code, unwinding to the driver that closes the
-// files.
-struct WorldhopExit {
-  int code;
 };

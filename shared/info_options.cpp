@@ -1,0 +1,17 @@
+#include "info_options.h"
+
+#include "console.h"
+
+bool AnswerInfoOption(const std::vector<std::string>& args, std::string_view tool, void (*write_usage)()) {
+  for (const std::string& arg : args) {
+    if (arg == "-h" || arg == "--help") {
+      write_usage();
+      return true;
+    }
+    if (arg == "--version") {
+      ConsoleWriteLine(std::string(tool) + " " + KIT_VERSION + " (BRAX2 to KELN migration kit)");
+      return true;
+    }
+  }
+  return false;
+}
