@@ -26,6 +26,11 @@ std::string ReadRequired(const std::string& dir, const char* name) {
 
 }  // namespace
 
+std::string ExistingFolder(const std::string& dir) {
+  if (!DirectoryExists(dir.empty() ? "." : dir)) throw InputError(dir + ": not a folder");
+  return FolderPrefix(dir);
+}
+
 std::string FolderPrefix(const std::string& dir) {
   if (dir.empty() || dir.back() == '/') return dir;
   return dir + "/";
@@ -44,8 +49,7 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 Brax2Folder ReadBrax2Folder(const std::string& dir) {
-  std::string at = FolderPrefix(dir);
-  if (!DirectoryExists(dir.empty() ? "." : dir)) throw InputError(dir + ": not a folder");
+  std::string at = ExistingFolder(dir);
   Brax2Folder f;
   f.world = ReadRequired(at, "WORLD.DAT");
   f.maps = ReadRequired(at, "MAP.DAT");
@@ -55,8 +59,7 @@ Brax2Folder ReadBrax2Folder(const std::string& dir) {
 }
 
 KelnFolder ReadKelnFolder(const std::string& dir) {
-  std::string at = FolderPrefix(dir);
-  if (!DirectoryExists(dir.empty() ? "." : dir)) throw InputError(dir + ": not a folder");
+  std::string at = ExistingFolder(dir);
   KelnFolder f;
   f.kworld = ReadRequired(at, "KWORLD.DAT");
   f.kmap = ReadRequired(at, "KMAP.DAT");

@@ -33,6 +33,8 @@ struct InputError : std::runtime_error {
 
 // dir with one closing "/" ("" stays "", the working directory).
 std::string FolderPrefix(const std::string& dir);
+// FolderPrefix of a folder that must exist; throws InputError.
+std::string ExistingFolder(const std::string& dir);
 // The whole file; throws InputError naming path.
 std::string ReadWholeFile(const std::string& path);
 // WORLD.DAT and MAP.DAT must be there; throws InputError.

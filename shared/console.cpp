@@ -56,28 +56,17 @@ void WriteAndFlush(std::FILE* stream, std::string_view bytes) {
 
 }  // namespace
 
-std::string Cp437ToUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      AppendUtf8(out, kCp437High[byte - 0x80]);
-    }
-  }
-  return out;
-}
+namespace {
 
-std::string Cp437GlyphsToUtf8(std::string_view s) {
+// pictures: the codes below 32 and 127 as the screen shows them too.
+std::string Utf8Of(std::string_view s, bool pictures) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20) {
+    if (pictures && byte < 0x20) {
       AppendUtf8(out, kCp437Low[byte]);
-    } else if (byte == 0x7F) {
+    } else if (pictures && byte == 0x7F) {
       AppendUtf8(out, kCp437House);
     } else if (byte < 0x80) {
       out += c;
@@ -87,6 +76,12 @@ std::string Cp437GlyphsToUtf8(std::string_view s) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string Cp437ToUtf8(std::string_view s) { return Utf8Of(s, false); }
+
+std::string Cp437GlyphsToUtf8(std::string_view s) { return Utf8Of(s, true); }
 
 void ConsoleWrite(std::string_view cp437) { WriteAndFlush(stdout, Cp437ToUtf8(cp437)); }
 
