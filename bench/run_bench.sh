@@ -71,8 +71,11 @@ three_tools=(bash -c "cd brax2 && '$bin/quillon' '*.*' && cd .. && '$bin/worldho
 "$bin/brax2keln" migrate "$full/brax2" "$full/keln" >/dev/null || true
 echo
 echo "brax2keln against the three tools by hand (ratio = brax2keln / tools)"
-"$timer" "$runs" "brax2keln migrate" "$n" "$full" -- "$bin/brax2keln" migrate brax2 keln -- "${three_tools[@]}"
-"$timer" "$runs" "brax2keln check" "$n" "$full" -- "$bin/brax2keln" check brax2 keln -- "${three_tools[@]}"
+# Exit code 1 means errors found, which a generated world has plenty of.
+for command in migrate check; do
+  "$timer" "$runs" "brax2keln $command" "$n" "$full" -- \
+    bash -c "'$bin/brax2keln' $command brax2 keln; [ \$? -le 1 ]" -- "${three_tools[@]}"
+done
 
 if [ -x "$build/bench/micro_bench" ]; then
   echo
