@@ -16,27 +16,6 @@ namespace {
 
 constexpr int kMaxMenuEntries = 20;
 
-// A screen name as plain text: colour codes removed.
-std::string PlainName(const Text& name) {
-  std::string out;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '`' && i + 1 < name.size()) {
-      char c = name[i + 1];
-      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || c == 'W') {
-        ++i;
-        continue;
-      }
-      if (c == 'R') {
-        ++i;
-        if (i + 1 < name.size() && name[i + 1] >= '0' && name[i + 1] <= '7') ++i;
-        continue;
-      }
-    }
-    out += name[i];
-  }
-  return out;
-}
-
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string Join(const std::vector<std::string>& words) {

@@ -4,11 +4,34 @@
 #include "kmap_dat.h"
 #include "kworld_dat.h"
 #include "map_dat.h"
+#include "screen.h"
+#include "write_coloured.h"
 
 namespace {
 // The cells of a KelnScreen, all 80 x 20 of them.
 constexpr std::size_t kCellBytes = kScreenColumns * kScreenRows * kKelnCellSize;
 }  // namespace
+
+std::vector<ColouredRun> ColouredRuns(const Text& name) {
+  MemoryScreen screen(false);
+  screen.SetAttribute(7);
+  WriteColoured(screen, name);
+  std::vector<ColouredRun> runs;
+  const std::string& chars = screen.stream();
+  const std::string& attributes = screen.stream_attributes();
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    auto a = static_cast<std::uint8_t>(attributes[i]);
+    if (runs.empty() || runs.back().attribute != a) runs.push_back({"", a});
+    runs.back().text += chars[i];
+  }
+  return runs;
+}
+
+std::string PlainName(const Text& name) {
+  std::string out;
+  for (const ColouredRun& r : ColouredRuns(name)) out += r.text;
+  return out;
+}
 
 int Brax2MapOf(int keln_screen) {
   // BRAX2 map n lies at KELN row (n-1)/80 + 21, column (n-1)%80 + 81.

@@ -69,6 +69,16 @@ struct Brax2Map {
 };
 std::vector<Brax2Map> ReadBrax2Maps(std::string_view maps);
 
+// A world or screen name as worldhop's console shows it: the runs of
+// characters of one text attribute, the colour codes obeyed and left out.
+struct ColouredRun {
+  std::string text;  // code page 437
+  std::uint8_t attribute = 7;
+};
+std::vector<ColouredRun> ColouredRuns(const Text& name);
+// The name's characters without its colour codes.
+std::string PlainName(const Text& name);
+
 // The BRAX2 map number (1 to 1,600) whose KELN screen number is n; 0 when n
 // lies outside the BRAX2 part of the grid.
 int Brax2MapOf(int keln_screen);

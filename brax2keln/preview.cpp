@@ -74,41 +74,13 @@ std::string AttributeRules() {
   return css + "\n";
 }
 
-// Text in the colours its backtick codes give, as worldhop's console obeys
-// them: `0-`9 and `A-`F set the text colour, `R and a digit the
-// background (`R alone: text colour 0); `W waits and shows nothing.
-std::string ColouredHtml(std::string_view cp437, int attribute = 7) {
+// A name in the colours its backtick codes give, as worldhop's console
+// shows it.
+std::string ColouredHtml(const Text& name) {
   std::string out;
-  std::string run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    out += "<span class=\"" + AttributeClass(attribute & 0x7F) + "\">" + Html(run) + "</span>";
-    run.clear();
-  };
-  for (std::size_t i = 0; i < cp437.size(); ++i) {
-    char c = cp437[i];
-    if (c == '`' && i + 1 < cp437.size()) {
-      char d = cp437[i + 1];
-      int colour = -1;
-      if (d >= '0' && d <= '9') colour = d - '0';
-      if (d >= 'A' && d <= 'F') colour = d - 'A' + 10;
-      if (colour >= 0 || d == 'W' || d == 'R') {
-        flush();
-        ++i;
-        if (colour >= 0) attribute = (attribute & 0x70) | colour;
-        if (d == 'R') {
-          if (i + 1 < cp437.size() && cp437[i + 1] >= '0' && cp437[i + 1] <= '7') {
-            attribute = (attribute & 0x8F) | ((cp437[++i] - '0') << 4);
-          } else {
-            attribute = attribute & 0x70;
-          }
-        }
-        continue;
-      }
-    }
-    run += c;
+  for (const ColouredRun& r : ColouredRuns(name)) {
+    out += "<span class=\"" + AttributeClass(r.attribute & 0x7F) + "\">" + Html(r.text) + "</span>";
   }
-  flush();
   return out;
 }
 
@@ -211,7 +183,7 @@ class PageBuilder {
 
   std::string Build() {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
-                       Escape(Cp437ToUtf8(PlainText(world_.name))) + " - KELN world</title>\n<style>" + kStyle + AttributeRules() +
+                       Escape(Cp437ToUtf8(PlainName(world_.name))) + " - KELN world</title>\n<style>" + kStyle + AttributeRules() +
                        "</style></head>\n<body>\n";
     page += Header();
     page += Grid();
@@ -234,24 +206,11 @@ class PageBuilder {
   }
 
  private:
-  static std::string PlainText(const Text& t) {
-    std::string out;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      if (t[i] == '`' && i + 1 < t.size()) {
-        ++i;
-        if (t[i] == 'R' && i + 1 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '7') ++i;
-        continue;
-      }
-      out += t[i];
-    }
-    return out;
-  }
-
   std::string Header() {
     FindingTotals totals = TotalsOf(findings_);
     std::size_t spots = 0;
     for (const auto& s : world_.screens) spots += s.spots.size();
-    std::string h = "<header>\n<h1 class=\"name\" id=\"world-name\">" + ColouredHtml(world_.name.view()) + "</h1>\n";
+    std::string h = "<header>\n<h1 class=\"name\" id=\"world-name\">" + ColouredHtml(world_.name) + "</h1>\n";
     h += "<p>" + std::to_string(world_.screens.size()) + " screens, " + std::to_string(spots) + " hot spots, " +
          std::to_string(scripts_.size()) + " scripts, " + std::to_string(unplaced_.size()) +
          " screens shown nowhere. Check: <a href=\"#findings\">" + TotalsText(totals) + "</a>.</p>\n</header>\n";
@@ -291,7 +250,7 @@ class PageBuilder {
       if (s.number < 1) continue;
       g += "<a class=\"tile\" id=\"tile-" + std::to_string(s.number) + "\" href=\"#" + ScreenId(s.number) +
            "\" style=\"" + Place(s.number, min_row, min_col) + "\"><canvas width=\"80\" height=\"20\" data-cells=\"" +
-           Thumbnail(s) + "\"></canvas>" + std::to_string(s.number) + " " + ColouredHtml(s.name.view()) + "</a>\n";
+           Thumbnail(s) + "\"></canvas>" + std::to_string(s.number) + " " + ColouredHtml(s.name) + "</a>\n";
     }
     for (int n : holes) {
       if (KelnRowOf(n) < min_row || KelnRowOf(n) > max_row || KelnColumnOf(n) < min_col || KelnColumnOf(n) > max_col) continue;
@@ -339,7 +298,7 @@ class PageBuilder {
     std::string h = "<section class=\"screen" + std::string(placed ? "" : " unplaced") + "\" id=\"" + id + "\"";
     if (placed) h += " data-screen=\"" + std::to_string(s.number) + "\" data-hotspots=\"" + std::to_string(s.spots.size()) + "\"";
     h += ">\n<h3>" + (placed ? "Screen " + std::to_string(s.number) : "MAP.DAT record " + std::to_string(s.record)) +
-         " <span class=\"name\">" + ColouredHtml(s.name.view()) + "</span></h3>\n<table class=\"head\">";
+         " <span class=\"name\">" + ColouredHtml(s.name) + "</span></h3>\n<table class=\"head\">";
     if (placed) {
       h += "<tr><td>KELN screen</td><td>" + std::to_string(s.number) + " (row " + std::to_string(KelnRowOf(s.number)) +
            ", column " + std::to_string(KelnColumnOf(s.number)) + ")</td></tr>";

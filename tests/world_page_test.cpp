@@ -59,6 +59,10 @@ TEST(WorldPage, TheDomHoldsEveryScreenAndNoReferenceLeavesThePage) {
   std::string dom = DumpDom(w->url, w->dir / "profile");
   ASSERT_NE(dom.find("</html>"), std::string::npos) << dom.substr(0, 500);
 
+  // The world's name in its own colours: "`0" is light green (10) on black.
+  EXPECT_NE(dom.find("<h1 class=\"name\" id=\"world-name\"><span class=\"a0a\">Hollowmere Village</span></h1>"),
+            std::string::npos);
+
   // One section per KMAP screen, with as many hot-spot links as KMAP holds.
   std::map<unsigned, unsigned> counts = HotSpotCounts(w->kworld, w->kmap);
   ASSERT_EQ(counts.size(), 8u);
