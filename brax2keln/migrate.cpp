@@ -106,6 +106,10 @@ int RunMigrate(const MigrateOptions& options) {
     ConsoleError("brax2keln: " + options.keln_dir + ": is a file, not a folder");
     return 2;
   }
+  if (SameFolder(FindEntry(options.brax2_dir), FindEntry(options.keln_dir))) {
+    ConsoleError("brax2keln: " + options.keln_dir + ": is the BRAX2 folder; migrate writes into a folder of its own");
+    return 2;
+  }
 
   Progress progress;
   KelnFolder keln;

@@ -24,6 +24,15 @@ void MakeDirectories(std::string_view path) {
   if (!DirectoryExists(p)) throw FileError(3, p, "not a directory");
 }
 
+bool SameFolder(std::string_view a, std::string_view b) {
+  struct stat sa;
+  struct stat sb;
+  std::string pa = a.empty() ? "." : std::string(a);
+  std::string pb = b.empty() ? "." : std::string(b);
+  if (::stat(pa.c_str(), &sa) != 0 || ::stat(pb.c_str(), &sb) != 0) return false;
+  return S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool StdoutTakesScreenControl() {
   if (isatty(1) != 1) return false;
   const char* term = std::getenv("TERM");

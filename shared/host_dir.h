@@ -7,6 +7,8 @@
 
 // Creates the folder and any missing folders above it. Throws FileError.
 void MakeDirectories(std::string_view path);
+// True when both paths name the same existing folder (links followed).
+bool SameFolder(std::string_view a, std::string_view b);
 // True when standard output is a terminal that takes screen control (a
 // progress bar redrawn in place): not redirected, and TERM not "dumb".
 bool StdoutTakesScreenControl();

@@ -182,6 +182,8 @@ TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
       {{"preview", "brax2", "keln"}, 2, "brax2keln: preview needs -o WORLD.HTML\nTry 'brax2keln preview --help'.\n"},
       {{"migrate", "empty", "keln"}, 2, "brax2keln: empty/WORLD.DAT: not found\n"},
       {{"migrate", "brax2", "afile"}, 2, "brax2keln: afile: is a file, not a folder\n"},
+      {{"migrate", "brax2", "./BRAX2/"}, 2,
+       "brax2keln: ./BRAX2/: is the BRAX2 folder; migrate writes into a folder of its own\n"},
       {{"check", "brax2", "empty"}, 2, "brax2keln: empty/KWORLD.DAT: not found\n"},
       {{"check", "nowhere", "empty"}, 2, "brax2keln: nowhere: not a folder\n"},
       {{"migrate", "brax2", ""}, 2, "brax2keln: a folder name is empty\nTry 'brax2keln migrate --help'.\n"},
