@@ -145,7 +145,7 @@ struct ScreenView {
 class PageBuilder {
  public:
   PageBuilder(const Brax2Folder& brax2, const KelnFolder& keln, const std::vector<Finding>& findings)
-      : brax2_(brax2), keln_(keln), findings_(findings) {
+      : findings_(findings) {
     std::string record;
     StringSource in(brax2.world);
     ReadSourceRecord(in, record);
@@ -464,8 +464,6 @@ class PageBuilder {
     return "grid";
   }
 
-  const Brax2Folder& brax2_;
-  const KelnFolder& keln_;
   const std::vector<Finding>& findings_;
   SourceWorld source_;
   KelnWorld world_;
