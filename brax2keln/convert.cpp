@@ -74,7 +74,6 @@ KelnWorldBytes ConvertWorldBytes(const std::string& world, const std::string& ma
   out.maps_read = state.MapsRead;
   out.partial_map_bytes = state.PartialMapBytes;
   out.screens = state.ScreenCount;
-  out.unplaced = state.UnplacedMaps;
   return out;
 }
 

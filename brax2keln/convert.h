@@ -28,7 +28,6 @@ struct KelnWorldBytes {
   std::uint32_t maps_read = 0;       // whole MAP.DAT records
   std::size_t partial_map_bytes = 0; // of a partial last record
   std::uint16_t screens = 0;
-  std::int32_t unplaced = 0;
 };
 // KWORLD.DAT and KMAP.DAT of a BRAX2 world; on_record runs once for every
 // MAP.DAT record converted.

@@ -10,6 +10,7 @@
 #include "map_file.h"
 #include "preview.h"
 #include "progress.h"
+#include "text_ops.h"
 
 namespace {
 
@@ -127,6 +128,10 @@ int RunMigrate(const MigrateOptions& options) {
   KelnWorldBytes world = ConvertWorldBytes(brax2.world, brax2.maps, [&] { progress.Step(); });
   progress.Finish("Converted " + std::to_string(world.maps_read) + " MAP.DAT records into " +
                   std::to_string(world.screens) + " KELN screens");
+  if (world.partial_map_bytes != 0) {
+    ConsoleWriteLine("MAP.DAT is short: its last record holds " + FormatThousands(static_cast<std::int64_t>(world.partial_map_bytes)).str() +
+                     " of 11,451 bytes and was left out");
+  }
   keln.kworld = world.kworld;
   keln.kmap = world.kmap;
   outputs.push_back({"KWORLD.DAT", world.kworld});

@@ -80,8 +80,14 @@ TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnAGeneratedWorld) {
   fs::create_directories(dir / "gen");
   ASSERT_EQ(RunTool("../bench/kitgen", {"scripts", "gen", "40", "400000"}, dir.path()).exit_code, 0);
   ASSERT_EQ(RunTool("../bench/kitgen", {"world", "gen", "120", "6"}, dir.path()).exit_code, 0);
+  // A MAP.DAT that ends inside a record, as worldhop reads it.
+  std::string maps = ReadFile(dir / "gen/MAP.DAT");
+  WriteFile(dir / "gen/MAP.DAT", maps.substr(0, maps.size() - 500));
   RunResult r = RunTool("brax2keln", {"migrate", "gen", "out"}, dir.path());
   EXPECT_LE(r.exit_code, 1) << r.err;
+  EXPECT_NE(r.out.find("MAP.DAT is short: its last record holds 10,951 of 11,451 bytes and was left out\n"),
+            std::string::npos)
+      << r.out;
   ExpectSameOutputs(ConvertWithTheTools(dir, dir / "gen"), dir / "out");
 }
 
