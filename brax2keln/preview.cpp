@@ -40,6 +40,9 @@ std::string Html(std::string_view cp437) {
   return Escape(Cp437GlyphsToUtf8(cp437));
 }
 
+// "1 screen", "2 screens".
+std::string Counted(std::size_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
+
 // An id part from a name: letters, digits and "-" only.
 std::string IdPart(std::string_view s) {
   std::string out;
@@ -137,11 +140,6 @@ for(const b of document.querySelectorAll('button.blocks'))
   b.addEventListener('click',()=>b.closest('section').classList.toggle('showblocks'));
 )js";
 
-struct ScreenView {
-  const KelnScreenRecord* screen;
-  bool placed;
-};
-
 class PageBuilder {
  public:
   PageBuilder(const Brax2Folder& brax2, const KelnFolder& keln, const std::vector<Finding>& findings)
@@ -183,7 +181,7 @@ class PageBuilder {
 
   std::string Build() {
     std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>" +
-                       Escape(Cp437ToUtf8(PlainName(world_.name))) + " - KELN world</title>\n<style>" + kStyle + AttributeRules() +
+                       Html(PlainName(world_.name)) + " - KELN world</title>\n<style>" + kStyle + AttributeRules() +
                        "</style></head>\n<body>\n";
     page += Header();
     page += Grid();
@@ -211,9 +209,9 @@ class PageBuilder {
     std::size_t spots = 0;
     for (const auto& s : world_.screens) spots += s.spots.size();
     std::string h = "<header>\n<h1 class=\"name\" id=\"world-name\">" + ColouredHtml(world_.name) + "</h1>\n";
-    h += "<p>" + std::to_string(world_.screens.size()) + " screens, " + std::to_string(spots) + " hot spots, " +
-         std::to_string(scripts_.size()) + " scripts, " + std::to_string(unplaced_.size()) +
-         " screens shown nowhere. Check: <a href=\"#findings\">" + TotalsText(totals) + "</a>.</p>\n</header>\n";
+    h += "<p>" + Counted(world_.screens.size(), "screen") + ", " + Counted(spots, "hot spot") + ", " +
+         Counted(scripts_.size(), "script") + ", " + Counted(unplaced_.size(), "screen") +
+         " shown nowhere. Check: <a href=\"#findings\">" + TotalsText(totals) + "</a>.</p>\n</header>\n";
     return h;
   }
 
