@@ -54,7 +54,7 @@ std::string ErrorNumber(int code) {
 Text OutputNameFor(Text name) {
   ReplaceAll(name, ".REF", ".KSC");
   PathParts parts = SplitPath(name.view());
-  if (!(parts.ext == ".KSC")) name = parts.name + ".KSC";
+  if (parts.ext != ".KSC") name = parts.name + ".KSC";
   return name;
 }
 

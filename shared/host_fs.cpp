@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -525,8 +526,26 @@ std::string FolderListing::PathFor(std::string_view name) const {
 std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
   std::vector<FoundFile> found;
   if (missing_) return found;
-  // In order of upper-case names, and of host names among those alike.
-  for (const auto& [upper, index] : upper_) {
+  // In order of upper-case names, and of host names among those alike. A
+  // pattern without wildcards matches one valid 8.3 name at most, so only
+  // the entries of that name are looked at: a run given every file of a
+  // folder by name does not scan the folder once for each of them.
+  auto first = upper_.cbegin();
+  auto last = upper_.cend();
+  if (pattern.view().find_first_of("*?") == std::string_view::npos) {
+    const std::string fields = DosFields(pattern.view(), true);
+    auto part = [&fields](std::size_t at, std::size_t width) {
+      std::string p = fields.substr(at, width);
+      p.erase(p.find_last_not_of(' ') + 1);
+      return p;
+    };
+    const std::string ext = part(8, 3);
+    const std::pair<std::string, std::size_t> key{ext.empty() ? part(0, 8) : part(0, 8) + "." + ext, 0};
+    std::tie(first, last) =
+        std::equal_range(first, last, key, [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  for (auto it = first; it != last; ++it) {
+    const auto& [upper, index] = *it;
     const std::string& entry = names_[index];
     if (entry.front() == '.' || !IsValidDosName(entry)) continue;
     Text name(upper);

@@ -344,6 +344,34 @@ TEST_F(HostFsTest, FolderListingLooksNamesUpAsPathForCreateDoes) {
   EXPECT_TRUE(none.Match("*.*").empty());
 }
 
+TEST_F(HostFsTest, PatternWithoutWildcardsFindsWhatTheDosRuleFinds) {
+  // A name typed in full (as the shell hands quillon every file of a
+  // folder) finds exactly the entries the DOS rule matches among all.
+  MakeDir("W/sub.ref");
+  for (const char* name : {"town.ref", "TOWN.REF", "Town.Ref", "TOWNSQUA.REF", "b.Ref", "NOEXT", "NOEXT.X",
+                           ".hidden.ref", "two.dots.ref", "longname1.ref", "c.txt"}) {
+    MakeFile(std::string("W/") + name);
+  }
+  FolderListing listing(At("w"));
+  auto names = [](const std::vector<FoundFile>& found) {
+    std::string out;
+    for (const FoundFile& f : found) out += f.name.str() + "=" + f.host_name + " ";
+    return out;
+  };
+  const std::vector<FoundFile> all = listing.Match("*.*");
+  for (const char* pattern : {"TOWN.REF", "town.ref", "TOWNSQUARE.REF", "TOWNSQUA.REFX", "B.REF", "NOEXT", "NOEXT.",
+                              "SUB.REF", ".HIDDEN.REF", "LONGNAME1.REF", "MISSING.REF", ".REF", "C.TXT"}) {
+    SCOPED_TRACE(pattern);
+    std::vector<FoundFile> expected;
+    for (const FoundFile& f : all) {
+      if (MatchesDosPattern(f.name, pattern)) expected.push_back(f);
+    }
+    EXPECT_EQ(names(listing.Match(pattern)), names(expected));
+  }
+  EXPECT_EQ(names(listing.Match("town.ref")), "TOWN.REF=TOWN.REF TOWN.REF=Town.Ref TOWN.REF=town.ref ");
+  EXPECT_EQ(names(listing.Match("TOWNSQUARE.REF")), "TOWNSQUA.REF=TOWNSQUA.REF ");
+}
+
 TEST_F(HostFsTest, SearchGivesSizesBeyond32Bits) {
   MakeFile("BIG.REF");
   const std::uint64_t size = 5ull << 30;  // sparse: no bytes on the disk

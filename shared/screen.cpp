@@ -150,11 +150,13 @@ class ConsoleScreen : public Screen {
   ConsoleScreen(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
     // A dumb terminal takes plain lines, as a log does.
     const char* term = std::getenv("TERM");
-    out_tty_ = isatty(out_fd) == 1 && !(term != nullptr && std::string_view(term) == "dumb");
+    const bool out_terminal = isatty(out_fd) == 1;
+    out_tty_ = out_terminal && !(term != nullptr && std::string_view(term) == "dumb");
     in_tty_ = isatty(in_fd) == 1;
     const char* no_color = std::getenv("NO_COLOR");
     colour_ = no_color == nullptr || *no_color == '\0';
-    question_fd_ = !out_tty_ && in_tty_ && isatty(2) == 1 ? 2 : -1;
+    // A dumb terminal shows the question on the output already.
+    question_fd_ = !out_terminal && in_tty_ && isatty(2) == 1 ? 2 : -1;
     if (out_tty_) {
       winsize ws{};
       if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {

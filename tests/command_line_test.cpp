@@ -156,4 +156,23 @@ TEST(CommandLine, OverwriteQuestionIsSeenWhenTheOutputIsAFile) {
   EXPECT_EQ(log.find("\x1b"), std::string::npos);
 }
 
+TEST(CommandLine, DumbTerminalShowsTheQuestionOnce) {
+  // Output and standard error are the same terminal: the question is
+  // written there once, as plain text.
+  TempDir dir;
+  Fixture(dir);
+  WriteFile(dir / "KWORLD.DAT", "old");
+  ScopedEnv env("TERM", "dumb");
+  PtyRun run("worldhop", {}, dir.path());
+  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  run.Send("n");
+  EXPECT_EQ(run.Wait(), 1);
+  const std::string question = "Overwrite world in ";
+  std::size_t first = run.out.find(question);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(question, first + 1), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[y/n]? N\r\n"), std::string::npos) << run.out;
+  EXPECT_EQ(ReadFile(dir / "KWORLD.DAT"), "old");
+}
+
 }  // namespace
