@@ -129,8 +129,9 @@ int RunMigrate(const MigrateOptions& options) {
   progress.Finish("Converted " + std::to_string(world.maps_read) + " MAP.DAT records into " +
                   std::to_string(world.screens) + " KELN screens");
   if (world.partial_map_bytes != 0) {
-    ConsoleWriteLine("MAP.DAT is short: its last record holds " + FormatThousands(static_cast<std::int64_t>(world.partial_map_bytes)).str() +
-                     " of 11,451 bytes and was left out");
+    auto bytes = [](std::size_t n) { return FormatThousands(static_cast<std::int64_t>(n)).str(); };
+    ConsoleWriteLine("MAP.DAT is short: its last record holds " + bytes(world.partial_map_bytes) + " of " +
+                     bytes(kSourceMapSize) + " bytes and was left out");
   }
   keln.kworld = world.kworld;
   keln.kmap = world.kmap;
