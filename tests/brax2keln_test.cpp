@@ -19,7 +19,9 @@ const std::string kExamples = KIT_SOURCE_DIR "/examples";
 
 std::map<std::string, std::string> FilesOf(const std::string& dir) {
   std::map<std::string, std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = ReadFile(e.path().string());
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.is_regular_file()) out[e.path().filename().string()] = ReadFile(e.path().string());
+  }
   return out;
 }
 
@@ -138,6 +140,22 @@ TEST(Brax2keln, MigrateStopsBeforeReplacingAScriptEditedByHand) {
   EXPECT_NE(ReadFile(dir / "keln/GATE.KSC"), edited);
   // A script as the last migration wrote it is replaced without a word.
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
+}
+
+TEST(Brax2keln, AnOutputThatCannotBeWrittenLeavesTheOldMigration) {
+  TempDir dir;
+  MakeSampleWorld(dir);
+  ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
+  // The picture's place is taken by a folder; the scripts change meanwhile.
+  fs::remove(dir / "keln/WORLD.HTML");
+  fs::create_directory(dir / "keln/WORLD.HTML");
+  WriteFile(dir / "brax2/WELL.REF", ReadFile(dir / "brax2/WELL.REF") + "@do goto nowhere\r\n");
+  std::map<std::string, std::string> before = FilesOf(dir / "keln");
+  RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(r.err.starts_with("brax2keln: keln/WORLD.HTML: ")) << r.err;
+  EXPECT_TRUE(r.err.ends_with("; the KELN folder was left as it was\n")) << r.err;
+  EXPECT_EQ(FilesOf(dir / "keln"), before);  // no new KSC, and no temporary file left
 }
 
 TEST(Brax2keln, MigrateDrawsAProgressBarOnATerminal) {
