@@ -116,6 +116,16 @@ TEST(Brax2keln, CheckListsTheSlipsPlantedInTheSampleWorld) {
   }
 }
 
+TEST(Brax2keln, PreviewDrawsThePictureThatMigrateWrites) {
+  TempDir dir;
+  MakeSampleWorld(dir, true);
+  ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 1);
+  RunResult r = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "picture.html"}, dir.path());
+  EXPECT_EQ(r.exit_code, 1);  // the slips are errors
+  EXPECT_EQ(r.out, "Wrote PICTURE.HTML (check: 2 errors, 2 warnings, 1 note)\n");
+  EXPECT_EQ(ReadFile(dir / "PICTURE.HTML"), ReadFile(dir / "keln/WORLD.HTML"));
+}
+
 TEST(Brax2keln, MigrateStopsBeforeReplacingAScriptEditedByHand) {
   TempDir dir;
   MakeSampleWorld(dir);
