@@ -16,17 +16,24 @@ build:
 
 test: test-plain test-sanitize test-windows
 
-# GoogleTest, which only the tests need: Debian's package is installed when
-# we run as root, else make stops with the one command to run.
+# What only the tests need: GoogleTest, and for the browser tests of
+# WORLD.HTML Debian's chromium and libpng (which reads its screenshots).
+# Debian's packages are installed when we run as root, else make stops with
+# the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
+PNG_HEADER ?= /usr/include/png.h
 .PHONY: test-deps
 test-deps:
-	@if [ ! -f "$(GTEST_HEADER)" ]; then \
+	@missing=""; \
+	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
+	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
+	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    apt-get -o DPkg::Lock::Timeout=900 install -y libgtest-dev || \
-	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y libgtest-dev; }; \
+	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
+	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y $$missing; }; \
 	  else \
-	    echo "GoogleTest is needed for the tests. Run:  sudo apt-get install libgtest-dev"; exit 1; \
+	    echo "The tests need:$$missing. Run:  sudo apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
 

@@ -101,5 +101,7 @@ Text BuildJump(ScriptState& s, const Text& prefix, const Text& target) {
   Text tail = quote == 0 ? Text() : SubText(rest, static_cast<long>(quote));
 
   ShapeLabel(s, head, label, tail);
-  return head + label + tail;
+  Text result = head + label + tail;
+  if (s.Observer) s.Observer->JumpBuilt(prefix, target, result);
+  return result;
 }

@@ -15,6 +15,8 @@ void WriteAndFlush(std::FILE* stream, std::string_view bytes) {
 
 void ConsoleWrite(std::string_view cp437) { WriteAndFlush(stdout, Cp437ToUtf8(cp437)); }
 
+void ConsoleWriteHost(std::string_view utf8) { WriteAndFlush(stdout, utf8); }
+
 void ConsoleWriteLine(std::string_view cp437) {
   WriteAndFlush(stdout, Cp437ToUtf8(cp437) + "\n");
 }

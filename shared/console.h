@@ -9,6 +9,8 @@
 #include "cp437.h"
 
 void ConsoleWrite(std::string_view cp437);
+// Host text (UTF-8) on standard output, as it is, shown at once.
+void ConsoleWriteHost(std::string_view utf8);
 void ConsoleWriteLine(std::string_view cp437 = {});
 // A short explanation on standard error, one line. The message is host
 // text (a path as the host names it, the host's reason) and is written as

@@ -8,6 +8,10 @@
 
 // The UTF-8 form of code page 437 text; bytes below 128 stay as they are.
 std::string Cp437ToUtf8(std::string_view s);
+// Code page 437 characters as a text screen shows them, in UTF-8: also the
+// codes below 32 and 127 as their pictures (a smiling face for 1, a house
+// for 127; 0 as a blank).
+std::string Cp437GlyphsToUtf8(std::string_view s);
 // The UTF-16 form of code page 437 text; bytes below 128 stay as they are.
 std::u16string Cp437ToUtf16(std::string_view s);
 // Code page 437 bytes of UTF-8 text; a character the code page lacks, or a

@@ -94,4 +94,14 @@ TEST(Cp437, Utf16AndUtf8) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t{0xD800}) + u"x"), "\xEF\xBF\xBDx");
 }
 
+TEST(Cp437GlyphsToUtf8, ControlCodesShowAsTheirPictures) {
+  EXPECT_EQ(Cp437GlyphsToUtf8(std::string("\x00\x01\x05\x1F\x7F", 5)), " \u263A\u2663\u25BC\u2302");
+  EXPECT_EQ(Cp437GlyphsToUtf8("A \xFA\xB0"), Cp437ToUtf8("A \xFA\xB0"));
+  // Every code but 0 (a blank, as the screen shows it) has a picture of its own.
+  std::set<std::string> seen;
+  for (int byte = 1; byte < 256; ++byte) {
+    EXPECT_TRUE(seen.insert(Cp437GlyphsToUtf8(std::string(1, static_cast<char>(byte)))).second) << byte;
+  }
+}
+
 }  // namespace
