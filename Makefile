@@ -1,6 +1,7 @@
 # Front door of the kit. `make` builds the tools into build/bin/,
-# `make test` builds and runs every test, once plainly and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make test` builds and runs every test, once plainly, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and once as Windows
+# programs under Wine.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
@@ -13,19 +14,26 @@ build:
 	$(CMAKE) -S . -B build -DKIT_WERROR=ON
 	$(CMAKE) --build build -j $(JOBS)
 
-test: test-plain test-sanitize
+test: test-plain test-sanitize test-windows
 
-# GoogleTest, which only the tests need: Debian's package is installed when
-# we run as root, else make stops with the one command to run.
+# What only the tests need: GoogleTest, and for the browser tests of
+# WORLD.HTML Debian's chromium and libpng (which reads its screenshots).
+# Debian's packages are installed when we run as root, else make stops with
+# the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
+PNG_HEADER ?= /usr/include/png.h
 .PHONY: test-deps
 test-deps:
-	@if [ ! -f "$(GTEST_HEADER)" ]; then \
+	@missing=""; \
+	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
+	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
+	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    apt-get -o DPkg::Lock::Timeout=900 install -y libgtest-dev || \
-	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y libgtest-dev; }; \
+	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
+	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y $$missing; }; \
 	  else \
-	    echo "GoogleTest is needed for the tests. Run:  sudo apt-get install libgtest-dev"; exit 1; \
+	    echo "The tests need:$$missing. Run:  sudo apt-get install$$missing"; exit 1; \
 	  fi; \
 	fi
 
@@ -38,7 +46,22 @@ test-sanitize: test-deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-win
+
+# The Windows programs, cross-compiled with Debian's mingw-w64 toolchain into
+# build-win/bin/ (static: no DLL to ship); their tests run under Wine, and
+# package-windows zips them with QUILLON.DOC and README.TXT for designers.
+.PHONY: windows test-windows package-windows
+windows:
+	windows/install_tools.sh
+	$(CMAKE) -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKIT_WERROR=ON
+	$(CMAKE) --build build-win -j $(JOBS)
+
+test-windows: build windows
+	JOBS=$(JOBS) windows/run_tests.sh build build-win
+
+package-windows: windows
+	windows/package.sh build-win $$(sed -n 's/^project(brax2keln VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # Benchmarks in their own build directory: whole-process timings of the tools
 # against cp of the same bytes, peak memory, and the microbenchmarks.

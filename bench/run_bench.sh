@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process timings of the three tools against `cp` doing the same file
-# system work, then the microbenchmarks. Usage: bench/run_bench.sh BUILD_DIR [RUNS]
+# system work, brax2keln against the three tools, then the microbenchmarks.
+# Usage: bench/run_bench.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-${BENCH_RUNS:-7}}
@@ -75,6 +76,22 @@ mkdir -p "$work/items" "$work/items-copy"
 cp "$data/items/ITEMS.DAT" "$work/items/"
 "$timer" "$runs" "itemdump" "$(bytes "$data/items/ITEMS.DAT")" "$work/items" -- "$bin/itemdump" -- \
   cp "$work/items/ITEMS.DAT" "$work/items-copy/"
+
+# brax2keln on the whole corpus and the full world at once: migrate and check
+# against the three tools run one after another on the same folder.
+full=$work/full
+mkdir -p "$full/brax2" "$full/tools" "$full/keln"
+cp "$data/corpus"/*.REF "$data/world/WORLD.DAT" "$data/world/MAP.DAT" "$data/items/ITEMS.DAT" "$full/brax2/"
+n=$(bytes "$full/brax2"/*)
+three_tools=(bash -c "cd brax2 && '$bin/quillon' '*.*' && cd .. && '$bin/worldhop' brax2 tools /Y && cd brax2 && '$bin/itemdump'")
+"$bin/brax2keln" migrate "$full/brax2" "$full/keln" >/dev/null || true
+echo
+echo "brax2keln against the three tools by hand (ratio = brax2keln / tools)"
+# Exit code 1 means errors found, which a generated world has plenty of.
+for command in migrate check; do
+  "$timer" "$runs" "brax2keln $command" "$n" "$full" -- \
+    bash -c "'$bin/brax2keln' $command brax2 keln; [ \$? -le 1 ]" -- "${three_tools[@]}"
+done
 
 if [ -x "$build/bench/micro_bench" ]; then
   echo

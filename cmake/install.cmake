@@ -22,7 +22,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 converts a BRAX2 world (WORLD.DAT, MAP.DAT) into a KELN world (KWORLD.DAT,\n\
 KMAP.DAT) and reports on it, and itemdump writes the BRAX2 item file\n\
 ITEMS.DAT as the text list B2ITEMS.TXT. All files are read and written in\n\
-their DOS formats, byte for byte.")
+their DOS formats, byte for byte. brax2keln does all three in one step,\n\
+checks the result and draws the converted world as one web page.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -60,22 +60,16 @@ std::vector<Line> ReadLines(const std::string& path) {
   return lines;
 }
 
-// The glyphs that code page 437 shows for the control codes 1 to 31, which
-// screen drawings use (the card suits for trees, the arrows).
-constexpr const char* kLowGlyphs[32] = {
-    "",   "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼"};
-
-// UTF-8 to code page 437: the kit's own table of the upper half, inverted,
-// and the glyphs of the control codes.
+// UTF-8 to code page 437: the kit's own table of the screen's pictures,
+// inverted (the codes 1 to 31 and 127 included).
 const std::map<std::string, char>& Cp437Table() {
   static const std::map<std::string, char> table = [] {
     std::map<std::string, char> t;
-    for (int b = 0x80; b <= 0xFF; ++b) {
+    for (int b = 1; b <= 0xFF; ++b) {
       std::string one(1, static_cast<char>(b));
-      t.emplace(Cp437ToUtf8(one), static_cast<char>(b));
+      if (b >= 0x20 && b < 0x80) continue;  // ASCII stands for itself
+      t.emplace(Cp437GlyphsToUtf8(one), static_cast<char>(b));
     }
-    for (int b = 1; b < 32; ++b) t.emplace(kLowGlyphs[b], static_cast<char>(b));
     return t;
   }();
   return table;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Converts the sample BRAX2 world with the three tools, the way a designer
 # would: generate the world into a scratch folder, copy the scripts beside
-# it, then run quillon, worldhop and itemdump there and show what they say.
+# it, then run quillon, worldhop and itemdump there and show what they say;
+# last, brax2keln migrate does it all in one step, with the check and the
+# picture of the world.
 #
 #   run_demo.sh [--check] BUILD_DIR OUT_DIR
 #
@@ -150,16 +152,35 @@ run "$out/brax2" "itemdump" "$bin/itemdump" || fail "itemdump ended with exit co
 if [[ $check == yes ]]; then
   grep -q "done\." "$log" || fail "itemdump message"
   [[ $(tr -cd '\n' <"$out/brax2/B2ITEMS.TXT" | wc -c) -eq 1386 ]] || fail "B2ITEMS.TXT lines"
-  exit 0
 fi
 
-say "" "==> The results"
-say "  KSC scripts:     $out/brax2/*.KSC (beside the REF scripts they came from)"
-say "  KELN world:      $out/keln/KWORLD.DAT and $out/keln/KMAP.DAT"
-say "  Item list:       $out/brax2/B2ITEMS.TXT"
-say "  BRAX2 world:     $out/brax2/WORLD.DAT, MAP.DAT, ITEMS.DAT (made by make_world)"
-say "" "For instance, the start of $out/brax2/INN.KSC:" ""
-# KSC scripts are code page 437; the console wants UTF-8.
-to_console() { if command -v iconv >/dev/null; then iconv -f CP437 -t UTF-8; else cat; fi; }
-head -n 24 "$out/brax2/INN.KSC" | tr -d '\r' | to_console | sed 's/^/    /'
-say "" "Scripts and world sources: examples/brax2/. Manual: QUILLON.DOC, man ./docs/quillon.1"
+if [[ $check == no ]]; then
+  say "" "==> The results"
+  say "  KSC scripts:     $out/brax2/*.KSC (beside the REF scripts they came from)"
+  say "  KELN world:      $out/keln/KWORLD.DAT and $out/keln/KMAP.DAT"
+  say "  Item list:       $out/brax2/B2ITEMS.TXT"
+  say "  BRAX2 world:     $out/brax2/WORLD.DAT, MAP.DAT, ITEMS.DAT (made by make_world)"
+  say "" "For instance, the start of $out/brax2/INN.KSC:" ""
+  # KSC scripts are code page 437; the console wants UTF-8.
+  to_console() { if command -v iconv >/dev/null; then iconv -f CP437 -t UTF-8; else cat; fi; }
+  head -n 24 "$out/brax2/INN.KSC" | tr -d '\r' | to_console | sed 's/^/    /'
+  say "" "Scripts and world sources: examples/brax2/. Manuals: QUILLON.DOC, man ./docs/quillon.1, man ./docs/brax2keln.1"
+fi
+
+say "" "==> brax2keln: all of the above in one command, with a check and a picture of the world"
+run "$out" "brax2keln migrate brax2 keln" "$bin/brax2keln" migrate brax2 keln ||
+  fail "brax2keln migrate ended with exit code $?"
+if [[ $check == yes ]]; then
+  # The same bytes as the three tools, and the check of the bundled world.
+  for ksc in "$out"/brax2/*.KSC; do
+    cmp -s "$ksc" "$out/keln/$(basename "$ksc")" || fail "$(basename "$ksc") differs from quillon's"
+  done
+  cmp -s "$out/brax2/B2ITEMS.TXT" "$out/keln/B2ITEMS.TXT" || fail "B2ITEMS.TXT differs from itemdump's"
+  cmp -s "$here/slips/BUNDLED.TXT" "$out/keln/CHECK.TXT" || fail "CHECK.TXT"
+  grep -q "^  picture: keln/WORLD.HTML$" "$log" || fail "brax2keln summary"
+  exit 0
+fi
+say "" "The KELN world drawn, with its hot spots, warps, scripts and findings:" \
+  "  $(realpath "$out/keln/WORLD.HTML")  (open it in a web browser)" \
+  "and what needs your hand: $(realpath "$out/keln/CHECK.TXT")"
+

@@ -13,6 +13,7 @@
 #include "map_file.h"
 #include "map_number.h"
 #include "memory_script.h"
+#include "path_rules.h"
 #include "screen.h"
 #include "script_state.h"
 #include "text.h"

@@ -1,7 +1,9 @@
 // itemdump: writes the BRAX2 items of ITEMS.DAT as the text list B2ITEMS.TXT.
-#include <string>
-#include <vector>
-
+#include "console.h"
+#include "file_system.h"
+#include "host_process.h"
 #include "program.h"
 
-int main(int argc, char** argv) { return RunItemdump(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  return RunItemdump(CommandLineArguments(argc, argv), HostFileSystem(), HostConsole());
+}

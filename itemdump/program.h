@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
-// The whole program on the current directory, with the parameters that
-// follow the program name; returns the exit code.
-int RunItemdump(const std::vector<std::string>& args);
+#include "console.h"
+#include "file_system.h"
+
+// The whole program on the working directory of fs, with the parameters
+// that follow the program name; returns the exit code.
+int RunItemdump(const std::vector<std::string>& args, FileSystem& fs, Console& console);

@@ -7,6 +7,7 @@
 #include "constructs.h"
 #include "jump.h"
 #include "map_number.h"
+#include "path_rules.h"
 #include "text_ops.h"
 #include "variables.h"
 #include "writer.h"

@@ -3,6 +3,7 @@
 // outcome that leads somewhere.
 #include "constructs.h"
 #include "jump.h"
+#include "path_rules.h"
 #include "text_ops.h"
 #include "variables.h"
 #include "writer.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "labels.h"
+#include "path_rules.h"
 #include "text_ops.h"
 #include "variables.h"
 #include "writer.h"
@@ -104,5 +105,7 @@ Text BuildJump(ScriptState& s, const Text& prefix, const Text& target) {
   Text tail = quote == 0 ? Text() : SubText(rest, static_cast<long>(quote));
 
   ShapeLabel(s, head, label, tail);
-  return head + label + tail;
+  Text result = head + label + tail;
+  if (s.Observer) s.Observer->JumpBuilt(prefix, target, result);
+  return result;
 }

@@ -1,9 +1,8 @@
-#include <string>
-#include <vector>
-
+#include "console.h"
+#include "file_system.h"
+#include "host_process.h"
 #include "program.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> params(argv + 1, argv + argc);
-  return RunQuillon(params);
+  return RunQuillon(CommandLineArguments(argc, argv), HostFileSystem(), HostConsole());
 }

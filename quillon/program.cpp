@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "console.h"
-#include "host_fs.h"
+#include "file_system.h"
 #include "info_options.h"
 #include "script_pass.h"
+#include "path_rules.h"
 #include "script_state.h"
 #include "text_ops.h"
 
@@ -16,24 +18,24 @@ namespace {
 
 constexpr char kProgressDot = static_cast<char>(0xFA);
 
-void WriteBanner() {
-  ConsoleWriteLine();
-  ConsoleWriteLine("QUILLON.EXE  --  Converts REF scripts to KSC scripts.");
-  ConsoleWriteLine("Version 1. Part of the BRAX2 to KELN migration kit.");
-  ConsoleWriteLine();
+void WriteBanner(Console& console) {
+  console.WriteLine();
+  console.WriteLine("QUILLON.EXE  --  Converts REF scripts to KSC scripts.");
+  console.WriteLine("Version 1. Part of the BRAX2 to KELN migration kit.");
+  console.WriteLine();
 }
 
-void WriteUsage() {
-  ConsoleWriteLine("Usage: QUILLON <input file> [/T] [/N]");
-  ConsoleWriteLine();
-  ConsoleWriteLine(" <input file> = REF script (default extension is .REF).");
-  ConsoleWriteLine("         [/N] = Don't indent IF structures.");
-  ConsoleWriteLine("         [/T] = Don't trim long label names to less than 8 characters.");
-  ConsoleWriteLine();
-  ConsoleWriteLine(" QUILLON accepts wildcards for multiple compilations.");
-  ConsoleWriteLine("    eg.  QUILLON.EXE *.*   (convert all files in current directory)");
-  ConsoleWriteLine();
-  ConsoleWriteLine("For more help, please see QUILLON.DOC.");
+void WriteUsage(Console& console) {
+  console.WriteLine("Usage: QUILLON <input file> [/T] [/N]");
+  console.WriteLine();
+  console.WriteLine(" <input file> = REF script (default extension is .REF).");
+  console.WriteLine("         [/N] = Don't indent IF structures.");
+  console.WriteLine("         [/T] = Don't trim long label names to less than 8 characters.");
+  console.WriteLine();
+  console.WriteLine(" QUILLON accepts wildcards for multiple compilations.");
+  console.WriteLine("    eg.  QUILLON.EXE *.*   (convert all files in current directory)");
+  console.WriteLine();
+  console.WriteLine("For more help, please see QUILLON.DOC.");
 }
 
 // The size shown in the progress line: bytes up to 1,024, whole kb above.
@@ -64,9 +66,9 @@ std::string ErrorLocation(const FileError& e) {
   return name.empty() || name == "." ? std::string("QUILLON") : name.str();
 }
 
-int ReportRuntimeError(const FileError& e) {
-  ConsoleWriteLine("Runtime error " + ErrorNumber(e.code) + " at " + ErrorLocation(e) + ".");
-  ConsoleError("quillon: " + e.path + ": " + e.what());
+int ReportRuntimeError(const FileError& e, Console& console) {
+  console.WriteLine("Runtime error " + ErrorNumber(e.code) + " at " + ErrorLocation(e) + ".");
+  console.Error("quillon: " + e.path + ": " + e.what());
   return e.code;
 }
 
@@ -78,7 +80,7 @@ bool IsSwitch(const std::string& param) {
 // One file to convert, found by one of the patterns. Its folder and the
 // folder's name as typed are those of the listing it came from.
 struct Job {
-  const FolderListing* folder;
+  const Folder* folder;
   const std::string* dir;  // the pattern's directory part, as typed
   FoundFile file;
 };
@@ -87,8 +89,8 @@ struct Job {
 // each pattern's matches, every file once; the patterns that match nothing
 // in not_found. Each folder is listed once. One pattern lists every file
 // once; only several can name a file twice.
-std::vector<Job> MatchPatterns(const std::vector<std::string>& patterns,
-                               std::map<std::string, FolderListing>& folders, std::vector<Text>& not_found) {
+std::vector<Job> MatchPatterns(const std::vector<std::string>& patterns, FileSystem& fs,
+                               std::map<std::string, std::unique_ptr<Folder>>& folders, std::vector<Text>& not_found) {
   std::vector<Job> jobs;
   std::set<std::string> seen;
   for (const std::string& parameter : patterns) {
@@ -96,7 +98,9 @@ std::vector<Job> MatchPatterns(const std::vector<std::string>& patterns,
     // A pattern naming all files or the KSC files selects the REF files.
     ReplaceAll(pattern.InputPattern, ".*", ".REF");
     ReplaceAll(pattern.InputPattern, ".KSC", ".REF");
-    const auto& [dir, folder] = *folders.try_emplace(pattern.InputDir, pattern.InputDir).first;
+    auto& [dir, listed] = *folders.try_emplace(pattern.InputDir).first;
+    if (!listed) listed = fs.ListFolder(pattern.InputDir);
+    const Folder& folder = *listed;
     std::vector<FoundFile> found = folder.Match(pattern.InputPattern);
     jobs.reserve(jobs.size() + found.size());
     if (found.empty()) not_found.push_back(Text(pattern.InputDir) + pattern.InputPattern);
@@ -121,16 +125,16 @@ InputPatternParts ParseInputPattern(const std::string& parameter) {
   return out;
 }
 
-int RunQuillon(const std::vector<std::string>& params) {
-  if (AnswerInfoOption(params, "quillon", [] {
-        WriteBanner();
-        WriteUsage();
+int RunQuillon(const std::vector<std::string>& params, FileSystem& fs, Console& console) {
+  if (AnswerInfoOption(params, "quillon", console, [](Console& out) {
+        WriteBanner(out);
+        WriteUsage(out);
       })) {
     return 0;
   }
-  WriteBanner();
+  WriteBanner(console);
   if (params.empty()) {
-    WriteUsage();
+    WriteUsage(console);
     return 255;
   }
 
@@ -145,17 +149,17 @@ int RunQuillon(const std::vector<std::string>& params) {
   // A switch alone is taken for a pattern, as it always was.
   if (patterns.empty()) patterns.push_back(params[0]);
 
-  std::map<std::string, FolderListing> folders;
+  std::map<std::string, std::unique_ptr<Folder>> folders;
   std::vector<Text> not_found;
   std::vector<Job> jobs;
   std::string cwd;
   try {
-    jobs = MatchPatterns(patterns, folders, not_found);
-    cwd = CurrentDir();
+    jobs = MatchPatterns(patterns, fs, folders, not_found);
+    cwd = fs.CurrentDir();
   } catch (const FileError& e) {
-    return ReportRuntimeError(e);
+    return ReportRuntimeError(e, console);
   }
-  for (const Text& pattern : not_found) ConsoleWriteLine(pattern.str() + " not found.");
+  for (const Text& pattern : not_found) console.WriteLine(pattern.str() + " not found.");
 
   std::uint32_t file_count = 0;
   // The KSC files of this run, each with the REF it is made from.
@@ -174,29 +178,29 @@ int RunQuillon(const std::vector<std::string>& params) {
     auto [first, fresh] = written.try_emplace(out_path, file.host_name);
     if (!fresh) {
       // Two files of one name in two letter cases: one KSC name for both.
-      ConsoleWriteLine(std::string(1, kProgressDot) + " Skipped " + file.host_name + ": " + out_name.str() +
+      console.WriteLine(std::string(1, kProgressDot) + " Skipped " + file.host_name + ": " + out_name.str() +
                        " is made from " + first->second + " in this run.");
       continue;
     }
-    ConsoleWrite(std::string(1, kProgressDot) + " Converting " + file.name);
+    console.Write(std::string(1, kProgressDot) + " Converting " + file.name);
     try {
-      ConvertScript(s, in_path, out_path);
+      ConvertScript(s, fs, in_path, out_path);
     } catch (const FileError& e) {
-      return ReportRuntimeError(e);
+      return ReportRuntimeError(e, console);
     }
     ++file_count;
     Text size_text = SizeTextOf(file.size);
     bool more = i + 1 < jobs.size();
     if (more || file_count > 1) {
-      ConsoleWriteLine(" -> " + FileNameOf(s.ScriptOutName).str() + " (" + size_text.str() + ")");
+      console.WriteLine(" -> " + FileNameOf(s.ScriptOutName).str() + " (" + size_text.str() + ")");
     }
   }
 
   if (file_count > 0) {
-    ConsoleWriteLine();
+    console.WriteLine();
     std::string summary = "Conversion OK.";
     if (file_count > 1) summary += " Created " + std::to_string(file_count) + " KSX files.";
-    ConsoleWriteLine(summary);
+    console.WriteLine(summary);
   }
   return 0;
 }

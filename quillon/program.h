@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
+#include "file_system.h"
 #include "text.h"
 
 // The pattern typed, completed: directory part as typed, name and
@@ -17,4 +19,4 @@ InputPatternParts ParseInputPattern(const std::string& parameter);
 
 // Runs quillon with the parameters that follow the program name; returns
 // the exit code.
-int RunQuillon(const std::vector<std::string>& params);
+int RunQuillon(const std::vector<std::string>& params, FileSystem& fs, Console& console);

@@ -1,6 +1,6 @@
 #include "script_pass.h"
 
-#include "host_fs.h"
+#include "file_system.h"
 #include "statement.h"
 #include "text_ops.h"
 #include "writer.h"
@@ -55,10 +55,10 @@ void RunScriptPass(ScriptState& s) {
   CloseOpenIfs(s);
 }
 
-void ConvertScript(ScriptState& s, const std::string& in_path, const std::string& out_path) {
+void ConvertScript(ScriptState& s, FileSystem& fs, const std::string& in_path, const std::string& out_path) {
   // The output is started before the input is opened.
-  std::unique_ptr<Replacement> out = CreateReplacement(out_path, s.ScriptOutName, {in_path});
-  std::unique_ptr<ByteSource> in = OpenHostFile(in_path, s.ScriptInName);
+  std::unique_ptr<Replacement> out = fs.CreateReplacement(out_path, s.ScriptOutName, {in_path});
+  std::unique_ptr<ByteSource> in = fs.OpenHostFile(in_path, s.ScriptInName);
   {
     ScriptFiles files(s, *in, *out);
     RunScriptPass(s);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "file_system.h"
 #include "script_state.h"
 
 // Converts s.ScriptIn into s.ScriptOut (both already open).
@@ -13,4 +14,4 @@ void RunScriptPass(ScriptState& s);
 // (host paths; s.ScriptInName and s.ScriptOutName name them in errors).
 // The KSC is replaced only when the whole script is converted: on a
 // FileError the file that was there stays as it was.
-void ConvertScript(ScriptState& s, const std::string& in_path, const std::string& out_path);
+void ConvertScript(ScriptState& s, FileSystem& fs, const std::string& in_path, const std::string& out_path);

@@ -11,6 +11,24 @@
 #include "text.h"
 #include "text_file.h"
 
+// Watches one conversion: every REF line read, every statement translated,
+// every jump or label built and every piece of KSC written, in order. The
+// converter never depends on it; left unset it costs one test of a null
+// pointer per event.
+class ScriptObserver {
+ public:
+  virtual ~ScriptObserver() = default;
+  virtual void LineRead(const Text& line) = 0;
+  // After a statement: as handed to the translator, and what its closing
+  // step was left to write (empty when the constructs wrote or dropped
+  // everything).
+  virtual void StatementTranslated(const Text& statement, const Text& rest) = 0;
+  // prefix and target as given to the jump builder, and its result.
+  virtual void JumpBuilt(const Text& prefix, const Text& target, const Text& result) = 0;
+  // text written to the KSC file; line_end when a line end followed it.
+  virtual void Written(std::string_view text, bool line_end) = 0;
+};
+
 // What a statement writes while a one-line IF waits for it, held back until
 // the statement is done: each line as written and without its indentation.
 struct HeldOutput {
@@ -53,6 +71,7 @@ struct ScriptState {
   LineState LineOpen = kNoLineOpen;
   bool LabelLine = false;
   HeldOutput* Held = nullptr;  // set while a governed statement is translated
+  ScriptObserver* Observer = nullptr;
 
   // The variable of the last random assignment and its range of values,
   // for computed jump targets.
@@ -86,16 +105,23 @@ class ScriptFiles {
 // Input and output of the script in hand. Reading past the end gives the
 // empty text; failures throw FileError.
 inline bool ScriptAtEnd(ScriptState& s) { return s.ScriptIn->AtEnd(); }
-inline Text ReadScriptLine(ScriptState& s) { return s.ScriptIn->ReadLine(); }
+inline Text ReadScriptLine(ScriptState& s) {
+  Text line = s.ScriptIn->ReadLine();
+  if (s.Observer) s.Observer->LineRead(line);
+  return line;
+}
 // One piece of output, with and without its indentation: to the held output
 // while a statement is held, otherwise to the KSC file.
 inline void PutOutput(ScriptState& s, std::string_view indented, std::string_view plain, bool end) {
   if (s.Held != nullptr) {
     s.Held->Add(indented, plain, end);
-  } else if (end) {
-    s.ScriptOut->WriteLine(indented);
   } else {
-    s.ScriptOut->Write(indented);
+    if (end) {
+      s.ScriptOut->WriteLine(indented);
+    } else {
+      s.ScriptOut->Write(indented);
+    }
+    if (s.Observer) s.Observer->Written(indented, end);
   }
 }
 // Straight to the KSC file: no indentation.

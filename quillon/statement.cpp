@@ -191,18 +191,25 @@ void TranslateStatement(ScriptState& s, Text& line) {
   Statement st;
   st.text = line;
   if (!Prepare(s, st)) {
+    if (s.Observer) s.Observer->StatementTranslated(line, Text());
     line = st.text;
     return;
   }
+  Text rest;  // what the closing step was left, for the observer
   if (s.LineOpen == ScriptState::kFragmentOpen) {
     HeldOutput held;
     {
       HoldScope hold(s, held);
-      if (RunConstructs(s, st)) CloseStatement(s, st);
+      if (RunConstructs(s, st)) {
+        if (s.Observer) rest = st.text;
+        CloseStatement(s, st);
+      }
     }
     CompleteOneLineIf(s, st, held);
   } else if (RunConstructs(s, st)) {
+    if (s.Observer) rest = st.text;
     CloseStatement(s, st);
   }
+  if (s.Observer) s.Observer->StatementTranslated(line, rest);
   line = st.text;
 }

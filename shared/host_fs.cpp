@@ -1,6 +1,6 @@
-// The POSIX host layer: every call of the operating system that reads or
-// writes files, walks directories or asks for the working directory sits in
-// this file, so another host needs only a second version of it.
+// The POSIX host layer for files: every call of the operating system that
+// reads or writes files, walks directories or asks for the working
+// directory on POSIX sits in this file; host_fs_win.cpp is Windows' own.
 #include "host_fs.h"
 
 #include <dirent.h>
@@ -10,14 +10,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+
+#include "dos_names.h"
+#include "host_posix.h"
+#include "temporary_file.h"
 
 namespace {
 
@@ -25,31 +27,6 @@ std::string Reason(int err) { return std::strerror(err); }
 
 // The reason given for a FIFO, a device or a socket where a file is expected.
 constexpr const char* kNotRegular = "not a regular file";
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpCaseChar(a[i]) != UpCaseChar(b[i])) return false;
-  }
-  return true;
-}
-
-// a < b in byte order of their upper-case forms.
-bool UpperLess(std::string_view a, std::string_view b) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    auto ca = static_cast<unsigned char>(UpCaseChar(a[i]));
-    auto cb = static_cast<unsigned char>(UpCaseChar(b[i]));
-    if (ca != cb) return ca < cb;
-  }
-  return a.size() < b.size();
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = UpCaseChar(c);
-  return out;
-}
 
 // dir joined with name; an empty dir is the working directory.
 std::string Join(const std::string& dir, std::string_view name) {
@@ -200,18 +177,15 @@ class FdSink : public ByteSink {
   std::uint64_t size_ = 0;
 };
 
-// Temporary files of replacements in progress, removed by a signal that
-// ends the process. The handler only reads the slots and calls unlink.
+// Temporary files of replacements in progress are removed by a signal
+// that ends the process; the handler only reads the slots and calls unlink.
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr std::size_t kSignalCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
-std::atomic<const char*> g_temporaries[16];
 struct sigaction g_previous_actions[kSignalCount];
 
 void RemoveTemporariesOnSignal(int sig) {
   int saved_errno = errno;
-  for (auto& slot : g_temporaries) {
-    if (const char* path = slot.load()) ::unlink(path);
-  }
+  TemporarySlots<char>::RemoveAll([](const char* path) { ::unlink(path); });
   // Then whatever was there before: another cleanup, or the default end.
   for (std::size_t i = 0; i < kSignalCount; ++i) {
     if (kCleanupSignals[i] == sig) sigaction(sig, &g_previous_actions[i], nullptr);
@@ -234,84 +208,18 @@ void InstallCleanupHandlers() {
   }
 }
 
-// Puts path into a free slot for the signal handler; -1 when none is free
-// (the file is then still removed on every ordinary way out).
-int RegisterTemporary(const char* path) {
-  for (std::size_t i = 0; i < std::size(g_temporaries); ++i) {
-    const char* empty = nullptr;
-    if (g_temporaries[i].compare_exchange_strong(empty, path)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-void UnregisterTemporary(int slot) {
-  if (slot >= 0) g_temporaries[static_cast<std::size_t>(slot)].store(nullptr);
-}
-
-// A replacement written to a temporary file beside its target.
-class TemporaryFileSink : public Replacement {
- public:
-  TemporaryFileSink(int fd, std::string temp, std::string target, std::string name)
-      : file_(fd, name), temp_(std::move(temp)), target_(std::move(target)), name_(std::move(name)),
-        slot_(RegisterTemporary(temp_.c_str())) {}
-  ~TemporaryFileSink() override {
-    if (committed_) return;
-    try {
-      file_.Close();
-    } catch (const FileError&) {
-      // Removed below; there is nothing left to report.
-    }
-    ::unlink(temp_.c_str());
-    UnregisterTemporary(slot_);
-  }
-  TemporaryFileSink(const TemporaryFileSink&) = delete;
-  TemporaryFileSink& operator=(const TemporaryFileSink&) = delete;
-
-  void Write(const char* data, std::size_t n) override { file_.Write(data, n); }
-  void Close() override { file_.Close(); }
-  std::uint64_t Size() const override { return file_.Size(); }
-
-  void Commit() override {
-    file_.Close();
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+// What a replacement needs of this host.
+struct PosixReplacement {
+  using Path = std::string;
+  using Sink = FdSink;
+  static void Remove(const std::string& path) { ::unlink(path.c_str()); }
+  static void MoveIntoPlace(const std::string& temp, const std::string& target, const std::string& name) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
       int err = errno;
-      throw FileError(DosErrorForOpen(err, name_), name_, Reason(err));
+      throw FileError(DosErrorForOpen(err, name), name, Reason(err));
     }
-    committed_ = true;
-    UnregisterTemporary(slot_);
   }
-
- private:
-  FdSink file_;
-  std::string temp_;
-  std::string target_;
-  std::string name_;
-  int slot_;
-  bool committed_ = false;
 };
-
-// DOS name and extension of an 8.3 name or pattern, upper case, padded with
-// blanks to 8 and 3 characters; in a pattern a "*" becomes "?" up to the end
-// of its part, and what follows it in that part is ignored.
-std::string DosFields(std::string_view s, bool is_pattern) {
-  std::string fields(11, ' ');
-  std::size_t dot = s.find('.');
-  std::string_view name = s.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
-  auto fill = [&fields, is_pattern](std::string_view part, std::size_t at, std::size_t width) {
-    for (std::size_t i = 0; i < width && i < part.size(); ++i) {
-      if (is_pattern && part[i] == '*') {
-        std::fill(fields.begin() + static_cast<long>(at + i),
-                  fields.begin() + static_cast<long>(at + width), '?');
-        return;
-      }
-      fields[at + i] = UpCaseChar(part[i]);
-    }
-  };
-  fill(name, 0, 8);
-  fill(ext, 8, 3);
-  return fields;
-}
 
 }  // namespace
 
@@ -470,34 +378,10 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
     }
     // The new file keeps the permissions of the one it replaces.
     if (mode) ::fchmod(fd, *mode);
-    auto sink = std::make_unique<TemporaryFileSink>(fd, std::move(temp), host_path, given);
+    auto sink = std::make_unique<TemporaryFileSink<PosixReplacement>>(fd, std::move(temp), host_path, given);
     sigprocmask(SIG_SETMASK, &saved, nullptr);
     return sink;
   }
-}
-
-bool IsValidDosName(std::string_view name) {
-  constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]| .";
-  std::size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8) return false;
-  if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
-  for (std::string_view part : {base, ext}) {
-    for (char c : part) {
-      if (static_cast<unsigned char>(c) < 32 || kForbidden.find(c) != std::string_view::npos) return false;
-    }
-  }
-  return true;
-}
-
-bool MatchesDosPattern(const Text& name, const Text& pattern) {
-  std::string have = DosFields(name.view(), false);
-  std::string want = DosFields(pattern.view(), true);
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    if (want[i] != '?' && want[i] != have[i]) return false;
-  }
-  return true;
 }
 
 FolderListing::FolderListing(std::string_view dir) {
@@ -517,21 +401,7 @@ FolderListing::FolderListing(std::string_view dir) {
     if (entry != "." && entry != "..") names_.emplace_back(entry);
   }
   ::closedir(d);
-  std::sort(names_.begin(), names_.end());
-  upper_.resize(names_.size());
-  for (std::size_t i = 0; i < names_.size(); ++i) upper_[i] = static_cast<std::uint32_t>(i);
-  // Stable: of the names alike in upper case, the first in byte order first.
-  std::stable_sort(upper_.begin(), upper_.end(),
-                   [this](std::uint32_t a, std::uint32_t b) { return UpperLess(names_[a], names_[b]); });
-}
-
-std::string FolderListing::PathFor(std::string_view name) const {
-  if (missing_) return Join(dir_, name);
-  if (std::binary_search(names_.begin(), names_.end(), name)) return Join(dir_, name);
-  auto it = std::lower_bound(upper_.begin(), upper_.end(), name,
-                             [this](std::uint32_t entry, std::string_view key) { return UpperLess(names_[entry], key); });
-  if (it != upper_.end() && EqualsIgnoringCase(names_[*it], name)) return Join(dir_, names_[*it]);
-  return Join(dir_, UpperAscii(name));
+  Index();
 }
 
 std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
@@ -544,29 +414,17 @@ std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
   auto first = upper_.cbegin();
   auto last = upper_.cend();
   if (pattern.view().find_first_of("*?") == std::string_view::npos) {
-    const std::string fields = DosFields(pattern.view(), true);
-    auto part = [&fields](std::size_t at, std::size_t width) {
-      std::string p = fields.substr(at, width);
-      p.erase(p.find_last_not_of(' ') + 1);
-      return p;
-    };
-    const std::string ext = part(8, 3);
-    const std::string key = ext.empty() ? part(0, 8) : part(0, 8) + "." + ext;
-    // Entries and the key compared by their upper-case forms, either way round.
-    struct ByUpper {
-      const std::vector<std::string>& names;
-      bool operator()(std::uint32_t entry, std::string_view k) const { return UpperLess(names[entry], k); }
-      bool operator()(std::string_view k, std::uint32_t entry) const { return UpperLess(k, names[entry]); }
-    };
-    std::tie(first, last) = std::equal_range(first, last, std::string_view(key), ByUpper{names_});
+    const std::pair<std::string, std::size_t> key{DosNameOf(pattern.view()), 0};
+    std::tie(first, last) =
+        std::equal_range(first, last, key, [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   for (auto it = first; it != last; ++it) {
-    const std::uint32_t index = *it;
+    const auto& [upper, index] = *it;
     const std::string& entry = names_[index];
     if (entry.front() == '.' || !IsValidDosName(entry)) continue;
-    std::string upper = UpperAscii(entry);
-    if (!MatchesDosPattern(Text(upper), pattern)) continue;
-    std::optional<struct stat> st = StatOf(Join(dir_, entry));
+    Text name(upper);
+    if (!MatchesDosPattern(name, pattern)) continue;
+    std::optional<struct stat> st = StatOf(Join(entry));
     if (!st || !S_ISREG(st->st_mode)) continue;
     found.push_back({upper, entry, static_cast<std::uint64_t>(st->st_size)});
   }

@@ -1,6 +1,7 @@
-// The host's file system behind a small seam: byte streams, case-blind
-// lookup, DOS-style directory search and the DOS error numbers. All other
-// code of the kit reaches the disk only through this header.
+// The host layer for files, one implementation per host (host_fs.cpp on
+// POSIX, host_fs_win.cpp on Windows): byte streams, case-blind lookup,
+// safe replacement, DOS-style directory search and the DOS error numbers.
+// The tools reach it through the FileSystem interface (file_system.h).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos_names.h"
 #include "text.h"
 
 // A failed file operation, with the DOS error number it stands for
@@ -149,10 +151,15 @@ class FolderListing {
   std::vector<FoundFile> Match(const Text& pattern) const;
 
  private:
+  // Sorts names_ and builds upper_ from it.
+  void Index();
+  // name in the folder, as a host path.
+  std::string Join(std::string_view name) const;
+
   std::string dir_;  // the folder's host path ("": the working directory)
   bool missing_ = false;
   std::vector<std::string> names_;  // every entry, in byte order
-  std::vector<std::uint32_t> upper_;  // indices of names_ in order of their upper-case forms
+  std::vector<std::pair<std::string, std::size_t>> upper_;  // upper-case name, index of names_
 };
 // Regular, non-hidden files of directory dir (empty: the working directory)
 // whose valid 8.3 names match the DOS wildcard pattern (name and extension
@@ -160,9 +167,3 @@ class FolderListing {
 // The name of a file that exists twice in another letter case is given for
 // each of them, in byte order of the host names.
 std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern);
-// The DOS wildcard rule alone, for one 8.3 name.
-bool MatchesDosPattern(const Text& name, const Text& pattern);
-bool IsValidDosName(std::string_view name);
-
-// The DOS number for a host errno of an open or create of path.
-int DosErrorForOpen(int err, std::string_view path);

@@ -1,4 +1,5 @@
 #include "host_fs.h"
+#include "host_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -169,58 +170,6 @@ TEST_F(HostFsTest, FindFilesSeesOnlyRegularValidDosNamesInNameOrder) {
   EXPECT_EQ(names(FindFiles("../SCRIPTS", "B.REF")), "B.REF=b.Ref ");
 }
 
-TEST(DosPattern, NameAndExtensionMatchApartCaseBlind) {
-  struct Case {
-    const char* name;
-    const char* pattern;
-    bool match;
-  };
-  const Case cases[] = {
-      {"TOWN.REF", "*.*", true},     {"NOEXT", "*.*", true},
-      {"TOWN.REF", "*.REF", true},   {"town.ref", "*.REF", true},
-      {"TOWN.KSC", "*.REF", false},  {"GAME.REF", "GAME.REF", true},
-      {"GAME.REF", "game.ref", true}, {"GAMES.REF", "GAME.REF", false},
-      {"GAM.REF", "GAME.REF", false}, {"A.REF", "A?.REF", true},
-      {"AB.REF", "A?.REF", true},    {"ABC.REF", "A?.REF", false},
-      {"A.REF", "?A.REF", false},    {"TOWN.REF", "T*.R*", true},
-      // What follows a "*" in its part is ignored, as DOS did.
-      {"TOWN.REF", "T*X.REF", true}, {"XYZ.REF", "*B.REF", true},
-      {"TOWN", "TOWN", true},        {"TOWN.REF", "TOWN", false},
-      {"TOWN", "*", true},           {"TOWN.REF", "*", false},
-      {"TOWN.REF", "TOWN.*", true},  {"TOWN.RE", "TOWN.RE?", true},
-      {"TOWN.REF", "TOWN.RE", false}, {"LONGNAME.REF", "LONGNAM?.REF", true},
-      {"TOWN.REF", "????????.???", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
-    EXPECT_EQ(MatchesDosPattern(c.name, c.pattern), c.match);
-  }
-}
-
-TEST(DosPattern, ValidDosNames) {
-  struct Case {
-    const char* name;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"A.REF", true},           {"A", true},
-      {"ABCDEFGH.REF", true},    {"_1-$~!.A", true},
-      {"ABCDEFGHI.REF", false},  {"A.REFX", false},
-      {"A.", false},             {".REF", false},
-      {"", false},               {"A B.REF", false},
-      {"A.R F", false},          {"A.B.C", false},
-      {"A*.REF", false},         {"A?.REF", false},
-      {"A\\B.REF", false},       {"A:B", false},
-      {"A+B.REF", false},        {"A\x01.REF", false},
-      // Bytes above 127 are name characters to DOS.
-      {"\xC3\x89T\xC3\x89.REF", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(IsValidDosName(c.name), c.valid);
-  }
-}
-
 TEST_F(HostFsTest, FailedOpensGiveDosErrorNumbers) {
   MakeDir("World");
   MakeFile("World/file.txt", "x");
@@ -262,25 +211,14 @@ TEST_F(HostFsTest, FailedOpensGiveDosErrorNumbers) {
 }
 
 TEST_F(HostFsTest, WrittenBytesReadBackWhole) {
-  std::string data;
-  for (int i = 0; i < 300000; ++i) data += static_cast<char>(i * 7 % 256);
+  std::string data = PatternedBytes(300000);
   {
     auto sink = CreateForWriting(At("big.dat"));
-    // Pieces below, at and above the buffer size.
-    std::size_t pos = 0;
-    for (std::size_t piece : {1u, 100u, 65536u, 3u, 70000u, 65535u}) {
-      sink->Write(data.data() + pos, piece);
-      pos += piece;
-    }
-    sink->Write(data.data() + pos, data.size() - pos);
+    WriteInPieces(*sink, data);
     EXPECT_EQ(sink->Size(), data.size());
     sink->Close();
   }
-  auto source = OpenForReading(At("BIG.DAT"));
-  std::string back;
-  char buf[4000];
-  while (std::size_t n = source->Read(buf, sizeof buf)) back.append(buf, n);
-  EXPECT_TRUE(back == data);
+  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("BIG.DAT"))) == data);
 
   // A sink dropped without Close still writes what it holds.
   CreateForWriting(At("dropped.txt"))->Write("kept");

@@ -2,14 +2,15 @@
 
 #include "console.h"
 
-bool AnswerInfoOption(const std::vector<std::string>& args, std::string_view tool, void (*write_usage)()) {
+bool AnswerInfoOption(const std::vector<std::string>& args, std::string_view tool, Console& console,
+                      void (*write_usage)(Console&)) {
   for (const std::string& arg : args) {
     if (arg == "-h" || arg == "--help") {
-      write_usage();
+      write_usage(console);
       return true;
     }
     if (arg == "--version") {
-      ConsoleWriteLine(std::string(tool) + " " + KIT_VERSION + " (BRAX2 to KELN migration kit)");
+      console.WriteLine(std::string(tool) + " " + KIT_VERSION + " (BRAX2 to KELN migration kit)");
       return true;
     }
   }

@@ -1,4 +1,7 @@
+// The console screen of a POSIX host: ANSI sequences on a terminal, raw keys
+// through termios, the terminal's mode restored at exit and on signals.
 #include "screen.h"
+#include "screen_posix.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -11,21 +14,6 @@
 #include <cstdlib>
 
 #include "console.h"
-
-std::string AnsiAttribute(std::uint8_t attribute) {
-  // PC colours number blue 1, green 2, red 4; ANSI numbers red 1, green 2,
-  // blue 4. Colours 8 to 15 are the bright set.
-  auto ansi = [](int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); };
-  int fg = attribute & 0x0F;
-  int bg = (attribute >> 4) & 0x07;
-  std::string s = "\x1b[0;";
-  s += std::to_string(fg < 8 ? 30 + ansi(fg) : 90 + ansi(fg - 8));
-  s += ';';
-  s += std::to_string(40 + ansi(bg));
-  if (attribute & 0x80) s += ";5";
-  s += 'm';
-  return s;
-}
 
 namespace {
 
@@ -355,69 +343,8 @@ class ConsoleScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> OpenConsoleScreen(int in_fd, int out_fd) {
+std::unique_ptr<Screen> OpenTerminalScreen(int in_fd, int out_fd) {
   return std::make_unique<ConsoleScreen>(in_fd, out_fd);
 }
 
-void MemoryScreen::Put(std::string_view text) {
-  for (char c : text) {
-    if (c == '\n') {
-      LineEnd();
-      continue;
-    }
-    stream_ += c;
-    stream_attrs_ += static_cast<char>(attribute_);
-    if (rows_.size() < static_cast<std::size_t>(cursor_.y)) rows_.resize(static_cast<std::size_t>(cursor_.y));
-    std::string& row = rows_[static_cast<std::size_t>(cursor_.y - 1)];
-    auto at = static_cast<std::size_t>(cursor_.x - 1);
-    if (row.size() <= at) row.resize(at + 1, ' ');
-    row[at] = c;
-    ++cursor_.x;
-  }
-}
-
-void MemoryScreen::LineEnd() {
-  stream_ += '\n';
-  stream_attrs_ += static_cast<char>(attribute_);
-  if (rows_.size() < static_cast<std::size_t>(cursor_.y)) rows_.resize(static_cast<std::size_t>(cursor_.y));
-  ++cursor_.y;
-  cursor_.x = 1;
-}
-
-void MemoryScreen::ClearScreen() {
-  if (!control_) return;
-  rows_.clear();
-  cursor_ = CursorPos{};
-}
-
-void MemoryScreen::ClearToEndOfLine() {
-  if (!control_) return;
-  auto y = static_cast<std::size_t>(cursor_.y);
-  if (rows_.size() >= y && rows_[y - 1].size() >= static_cast<std::size_t>(cursor_.x)) {
-    rows_[y - 1].resize(static_cast<std::size_t>(cursor_.x - 1));
-  }
-}
-
-int MemoryScreen::ReadKey() {
-  ++keys_read;
-  if (keys.empty()) return kEnterKey;
-  int k = keys.front();
-  keys.pop_front();
-  return k;
-}
-
-bool MemoryScreen::KeyWaiting() {
-  ++key_checks;
-  return key_press_at > 0 && key_checks >= key_press_at;
-}
-
-std::string MemoryScreen::Shown() const {
-  std::string s;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    std::string_view row = rows_[i];
-    while (!row.empty() && row.back() == ' ') row.remove_suffix(1);
-    if (i != 0) s += '\n';
-    s += row;
-  }
-  return s;
-}
+std::unique_ptr<Screen> OpenConsoleScreen() { return OpenTerminalScreen(STDIN_FILENO, STDOUT_FILENO); }

@@ -1,7 +1,8 @@
 // The text screen of worldhop: a current PC text attribute that every
-// character written carries, clearing, cursor control and single keys. One
-// real implementation drives the host's terminal (or writes a plain log when
-// standard output is not one); an in-memory one serves the tests.
+// character written carries, clearing, cursor control and single keys. Each
+// host has one real implementation that drives its console (or writes a
+// plain log when standard output is not one); an in-memory one serves the
+// tests.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,7 @@ class Screen {
     attribute_ = static_cast<std::uint8_t>((attribute_ & 0x8F) | ((colour & 0x07) << 4));
   }
 
-  // Host text (messages and paths, UTF-8 on this host) at the cursor.
+  // Host text (messages and paths, UTF-8 on every host) at the cursor.
   virtual void Write(std::string_view text) = 0;
   // Code page 437 text (world and screen names, keys) at the cursor.
   virtual void WriteCp437(std::string_view text) = 0;
@@ -75,14 +76,12 @@ class Screen {
 // The SGR sequence that shows a PC text attribute on an ANSI terminal.
 std::string AnsiAttribute(std::uint8_t attribute);
 
-// The console of the process over the descriptors of standard input and
-// output. Screen control is written as ANSI sequences only when out_fd is a
-// terminal and TERM is not "dumb", colours only when NO_COLOR is unset or
-// empty as well; keys are read raw from in_fd when it is a terminal, whose mode
-// is restored when the screen goes, at exit and on SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT and SIGPIPE. Off a terminal ReadKey reads one byte and a key is
-// never waiting.
-std::unique_ptr<Screen> OpenConsoleScreen(int in_fd = 0, int out_fd = 1);
+// The console of the process, over its standard input and output. Screen
+// control is shown only when the output is a console or terminal, and keys
+// are read raw when the input is one, whose mode is restored when the
+// screen goes, at exit and when the process is interrupted. Off a console
+// ReadKey reads one byte and a key is never waiting.
+std::unique_ptr<Screen> OpenConsoleScreen();
 
 // A screen in memory for tests: rows of characters with their attributes,
 // the whole stream of what was written, and keys fed in advance.

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "screen_posix.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,52 +9,6 @@
 #include <string>
 
 namespace {
-
-TEST(AnsiAttribute, MapsPcColoursToSgr) {
-  const struct {
-    std::uint8_t attribute;
-    const char* sgr;
-  } cases[] = {
-      {0x07, "\x1b[0;37;40m"}, {0x01, "\x1b[0;34;40m"}, {0x04, "\x1b[0;31;40m"},
-      {0x06, "\x1b[0;33;40m"}, {0x09, "\x1b[0;94;40m"}, {0x0E, "\x1b[0;93;40m"},
-      {0x0F, "\x1b[0;97;40m"}, {0x19, "\x1b[0;94;44m"}, {0x70, "\x1b[0;30;47m"},
-      {0xC3, "\x1b[0;36;41;5m"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(int{c.attribute});
-    EXPECT_EQ(AnsiAttribute(c.attribute), c.sgr);
-  }
-}
-
-TEST(Screen, ColourSettersKeepTheOtherBits) {
-  MemoryScreen s;
-  s.SetAttribute(0x9C);
-  s.SetTextColour(3);
-  EXPECT_EQ(s.Attribute(), 0x13);  // blink cleared
-  s.SetAttribute(0x9C);
-  s.SetBackground(6);
-  EXPECT_EQ(s.Attribute(), 0xEC);
-}
-
-TEST(MemoryScreen, ShowsWhatACursorWouldLeave) {
-  MemoryScreen s;
-  s.Write("Processing .... ");
-  CursorPos at = s.Cursor();
-  s.Write("12. Long name");
-  s.MoveCursor(at);
-  s.Write("3. X");
-  s.ClearToEndOfLine();
-  s.LineEnd();
-  s.Write("next");
-  EXPECT_EQ(s.Shown(), "Processing .... 3. X\nnext");
-
-  MemoryScreen log(false);
-  log.Write("a");
-  log.MoveCursor({1, 1});
-  log.ClearToEndOfLine();
-  log.Write("b");
-  EXPECT_EQ(log.Shown(), "ab");
-}
 
 // A pipe pair: the screen's end and the test's end.
 struct Pipe {
@@ -83,7 +37,7 @@ TEST(ConsoleScreen, OffATerminalWritesPlainTextAndReadsBytes) {
   ASSERT_EQ(write(in.fd[1], "y\nZ", 3), 3);
   in.CloseWrite();
   {
-    auto screen = OpenConsoleScreen(in.fd[0], out.fd[1]);
+    auto screen = OpenTerminalScreen(in.fd[0], out.fd[1]);
     EXPECT_FALSE(screen->ShowsScreenControl());
     screen->SetAttribute(0x1E);
     screen->ClearScreen();
@@ -112,7 +66,7 @@ TEST(ConsoleScreen, OnATerminalReadsRawAndRestoresTheMode) {
   ASSERT_EQ(tcgetattr(slave, &before), 0);
   ASSERT_NE(before.c_lflag & ICANON, 0u);
   {
-    auto screen = OpenConsoleScreen(slave, slave);
+    auto screen = OpenTerminalScreen(slave, slave);
     EXPECT_TRUE(screen->ShowsScreenControl());
     termios raw{};
     ASSERT_EQ(tcgetattr(slave, &raw), 0);

@@ -1,5 +1,5 @@
-// Number formatting and parsing, case, search and replace, trimming, words,
-// and the path operations that every tool of the kit uses.
+// Number formatting and parsing, case, search and replace, trimming and
+// words, as every tool of the kit uses them.
 #pragma once
 
 #include <bitset>
@@ -37,21 +37,3 @@ Text& TrimBlanks(Text& s);
 Text RepeatChar(char c, std::size_t count);
 // The n-th word of s between single delimiters (n from 1).
 Text WordAt(const Text& s, std::string_view delimiter, std::size_t n);
-
-// Paths in host form: "/" separates, a "\" typed by the user has already been
-// turned into "/". Directory parts keep their letter case.
-struct PathParts {
-  std::string dir;   // up to and including the last "/", at most 67 characters
-  Text name;         // at most 8 characters
-  Text ext;          // from the dot, at most 4 characters
-};
-PathParts SplitPath(std::string_view path);
-// A path as the user typed it, in host form: "\" separates as "/" does.
-std::string HostPathOf(std::string_view typed);
-// Absolute form of path against the absolute working directory cwd, with "."
-// and ".." resolved; a path naming a directory ends in "/".
-std::string ExpandPath(std::string_view path, std::string_view cwd);
-// path named relative to cwd where that is shorter, by the old rules.
-std::string RelativePath(std::string_view path, std::string_view cwd);
-// Name and extension of path ("START.REF" of "/games/world/START.REF").
-Text FileNameOf(std::string_view path);

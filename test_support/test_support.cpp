@@ -1,10 +1,9 @@
 #include "test_support.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,6 +13,30 @@ std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   return out;
+}
+
+std::string PatternedBytes(std::size_t n) {
+  std::string data;
+  data.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) data += static_cast<char>(i * 7 % 256);
+  return data;
+}
+
+void WriteInPieces(ByteSink& sink, const std::string& data) {
+  std::size_t pos = 0;
+  for (std::size_t piece : {1u, 100u, 65536u, 3u, 70000u, 65535u}) {
+    piece = std::min(piece, data.size() - pos);
+    sink.Write(data.data() + pos, piece);
+    pos += piece;
+  }
+  sink.Write(data.data() + pos, data.size() - pos);
+}
+
+std::string ReadAllOf(ByteSource& source) {
+  std::string back;
+  char buf[4000];
+  while (std::size_t n = source.Read(buf, sizeof buf)) back.append(buf, n);
+  return back;
 }
 
 std::size_t ChunkSource::Read(char* buf, std::size_t n) {
@@ -33,9 +56,13 @@ std::size_t FailingSource::Read(char* buf, std::size_t n) {
 void FailingSink::Write(const char*, std::size_t) { throw FileError(101, "x", "disk full"); }
 
 TempDir::TempDir() {
-  std::string templ = (fs::temp_directory_path() / "kit-test-XXXXXX").string();
-  if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = fs::canonical(templ).string();
+  // A name no other test process takes: creating a folder that exists fails.
+  std::random_device random;
+  fs::path dir;
+  do {
+    dir = fs::temp_directory_path() / ("kit-test-" + std::to_string(random()));
+  } while (!fs::create_directory(dir));
+  path_ = fs::canonical(dir).string();
 }
 
 TempDir::~TempDir() {

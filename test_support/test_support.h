@@ -14,6 +14,14 @@
 // Joins lines, each closed by CR LF, as a REF or KSC file holds them.
 std::string Lines(const std::vector<std::string>& lines);
 
+// n bytes, each unlike its neighbours, for round trips through a file.
+std::string PatternedBytes(std::size_t n);
+// Writes data to sink in pieces below, at and above the hosts' 64 KiB
+// write buffer, then the rest in one.
+void WriteInPieces(ByteSink& sink, const std::string& data);
+// Everything source gives, read in small steps.
+std::string ReadAllOf(ByteSource& source);
+
 // Hands out its bytes at most chunk at a time, as a slow device may, so
 // that line ends and records fall across the reader's refills.
 class ChunkSource : public ByteSource {

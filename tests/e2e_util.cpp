@@ -7,11 +7,51 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
-std::string ToolPath(const std::string& tool) { return std::string(KIT_BIN_DIR) + "/" + tool; }
+#include "cp437.h"
+
+namespace {
+
+// The Windows build's folder when the tests run its programs under Wine
+// (KIT_WINDOWS_BIN_DIR), else empty.
+const std::string& WindowsBinDir() {
+  static const std::string dir = [] {
+    const char* env = std::getenv("KIT_WINDOWS_BIN_DIR");
+    return std::string(env != nullptr ? env : "");
+  }();
+  return dir;
+}
+
+// Windows console text as this host shows it: code page 437 bytes in
+// UTF-8, CR LF as LF.
+std::string FromWindowsConsole(const std::string& bytes) {
+  std::string lf;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    lf += bytes[i];
+  }
+  return Cp437ToUtf8(lf);
+}
+
+}  // namespace
+
+bool RunsWindowsTools() { return !WindowsBinDir().empty(); }
+
+std::string Shown(std::string path) {
+  if (!RunsWindowsTools()) return path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return !path.empty() && path.front() == '\\' ? "Z:" + path : path;
+}
+
+std::string ToolPath(const std::string& tool) {
+  if (RunsWindowsTools()) return WindowsBinDir() + "/" + tool + ".exe";
+  return std::string(KIT_BIN_DIR) + "/" + tool;
+}
 
 RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input, int timeout_seconds,
@@ -36,10 +76,12 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     std::vector<char*> argv;
+    std::string wine = "wine";
+    if (RunsWindowsTools()) argv.push_back(wine.data());
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -54,7 +96,18 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
   bool out_open = true, err_open = true;
   char buf[65536];
+  int status = 0;
+  bool reaped = false;
+  // Wine's own helper processes, started by a Windows program, keep its
+  // output pipes open after it ends: there the end of the program, not of
+  // the pipes, ends the run, and what the pipes still hold is read then.
+  const bool until_exit = RunsWindowsTools();
   while (out_open || err_open) {
+    if (until_exit && !reaped && waitpid(pid, &status, WNOHANG) == pid) {
+      reaped = true;
+      fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
+      fcntl(err_pipe[0], F_SETFL, O_NONBLOCK);
+    }
     pollfd fds[3];
     int n = 0;
     int out_i = -1, err_i = -1, in_i = -1;
@@ -63,14 +116,19 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
     if (in_fd >= 0) { fds[n] = {in_fd, POLLOUT, 0}; in_i = n++; }
     int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
     if (left <= 0) { kill(pid, SIGKILL); break; }
-    if (poll(fds, static_cast<nfds_t>(n), left) < 0 && errno != EINTR) break;
+    if (until_exit && !reaped) left = std::min(left, 20);
+    if (poll(fds, static_cast<nfds_t>(n), reaped ? 0 : left) < 0 && errno != EINTR) break;
     if (out_i >= 0 && (fds[out_i].revents & (POLLIN | POLLHUP))) {
       ssize_t got = read(out_pipe[0], buf, sizeof buf);
       if (got <= 0) out_open = false; else r.out.append(buf, static_cast<std::size_t>(got));
+    } else if (reaped) {
+      out_open = false;
     }
     if (err_i >= 0 && (fds[err_i].revents & (POLLIN | POLLHUP))) {
       ssize_t got = read(err_pipe[0], buf, sizeof buf);
       if (got <= 0) err_open = false; else r.err.append(buf, static_cast<std::size_t>(got));
+    } else if (reaped) {
+      err_open = false;
     }
     if (in_i >= 0 && (fds[in_i].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(in_fd, input.data() + written, input.size() - written);
@@ -81,9 +139,12 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
   if (in_fd >= 0) close(in_fd);
   close(out_pipe[0]);
   close(err_pipe[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  if (!reaped) waitpid(pid, &status, 0);
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);
+  if (RunsWindowsTools()) {
+    r.out = FromWindowsConsole(r.out);
+    r.err = FromWindowsConsole(r.err);
+  }
   return r;
 }

@@ -13,7 +13,7 @@ struct RunResult {
   std::string err;     // standard error
 };
 
-// Runs build/bin/<tool> with args in directory cwd, standard input fed from
+// Runs the tool (ToolPath) with args in directory cwd, standard input fed from
 // `input` (a pipe, so not a terminal). Gives up after timeout_seconds. A
 // file_size_limit above 0 limits every file the tool writes to that many
 // bytes, so that a write beyond it fails as on a full disk.
@@ -21,5 +21,12 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input = "",
                   int timeout_seconds = 60, unsigned long file_size_limit = 0);
 
-// Full path of a built tool.
+// Full path of a built tool: of this host's build, or of the Windows build
+// in the folder KIT_WINDOWS_BIN_DIR names, whose programs RunTool runs under
+// Wine and whose console output it gives back as this host's (UTF-8, LF).
 std::string ToolPath(const std::string& tool);
+bool RunsWindowsTools();
+// A path in this host's form as the tools show it: unchanged for this
+// host's tools; for the Windows tools in DOS form, "\" between folders and
+// an absolute path on Wine's drive Z:.
+std::string Shown(std::string path);

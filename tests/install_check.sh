@@ -58,6 +58,9 @@ check_tree() {
   grep -q "^ITEMS.DAT not found in current directory, aborting.$" <<<"$out" ||
     fail "itemdump message: $out"
 
+  out=$("$root/bin/brax2keln" --version) || fail "brax2keln --version gave exit code $?"
+  [[ $out == "brax2keln 1.0 (BRAX2 to KELN migration kit)" ]] || fail "brax2keln version: $out"
+
   # The manual is a DOS text: CR LF line ends, at most 80 columns.
   local doc=$root/share/doc/brax2keln/QUILLON.DOC
   [[ $(tr -cd '\n' <"$doc" | wc -c) -eq $(grep -c $'\r$' "$doc") ]] || fail "QUILLON.DOC line ends"

@@ -19,7 +19,7 @@ using namespace brax2_files;
 class WorldhopRun : public ::testing::Test {
  protected:
   // The working directory as the tool names it.
-  std::string Here() const { return fs::canonical(dir.path()).string() + "/"; }
+  std::string Here() const { return Shown(fs::canonical(dir.path()).string() + "/"); }
   RunResult Run(const std::vector<std::string>& args, const std::string& input = "") {
     return RunTool("worldhop", args, dir.path(), input);
   }
@@ -43,8 +43,8 @@ TEST_F(WorldhopRun, ConvertsAWorldAndReportsUnusedMaps) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, kWorldhopBanner +
-                       "Processing b2/WORLD.DAT .. (ok)\n"
-                       "Processing b2/MAP.DAT .... (ok)\n"
+                       "Processing " + Shown("b2/") + "WORLD.DAT .. (ok)\n"
+                       "Processing " + Shown("b2/") + "MAP.DAT .... (ok)\n"
                        "\n"
                        "Brax2 world successfully converted to +KELN+ format.\n"
                        "\n"
@@ -53,7 +53,7 @@ TEST_F(WorldhopRun, ConvertsAWorldAndReportsUnusedMaps) {
                        "File Size     : 19,395 bytes (47.8% of B2 world)\n"
                        "Total Screens : 2 screens\n"
                        "\n"
-                       "(nb.) b2/MAP.DAT contains 1 maps that aren't used,\n"
+                       "(nb.) " + Shown("b2/") + "MAP.DAT contains 1 maps that aren't used,\n"
                        "resulting in 11,451 bytes of wasted space!!\n");
 
   std::string kmap = ReadFile(dir / "KMAP.DAT");
@@ -103,8 +103,8 @@ TEST_F(WorldhopRun, MissingInputsShowTheUsage) {
   } cases[] = {
       {{}, false, false, "WORLD.DAT not found!"},
       {{"/y"}, false, true, "WORLD.DAT not found!"},
-      {{"b2\\\\"}, true, false, "b2/MAP.DAT not found!"},
-      {{"b2", "keln", "/Y"}, false, false, "b2/WORLD.DAT not found!"},
+      {{"b2\\\\"}, true, false, Shown("b2/") + "MAP.DAT not found!"},
+      {{"b2", "keln", "/Y"}, false, false, Shown("b2/") + "WORLD.DAT not found!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -137,7 +137,7 @@ TEST_F(WorldhopRun, OverwriteQuestionFromAPipe) {
     fs::remove(dir / "keln/KMAP.DAT");
     RunResult r = Run({"b2", "keln"}, c.input);
     EXPECT_EQ(r.exit_code, c.exit_code);
-    std::string question = "Overwrite world in " + Here() + "keln/ [y/n]? " + c.answer + "\n";
+    std::string question = "Overwrite world in " + Here() + Shown("keln/") + " [y/n]? " + c.answer + "\n";
     EXPECT_EQ(r.out.substr(kWorldhopBanner.size(), question.size()), question);
     if (c.exit_code == 1) {
       EXPECT_EQ(r.out, kWorldhopBanner + question);
@@ -205,10 +205,11 @@ TEST_F(WorldhopRun, ShortInputsAreConvertedAndNamed) {
   WriteBrax2Files(dir / "b2", world, MapBuilder().Name("One").bytes() + std::string(500, 'x'));
   RunResult r = Run({"b2"});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_NE(r.out.find("Processing b2/WORLD.DAT .. (ok)\n"
-                       "(nb.) b2/WORLD.DAT is short: 1,000 of 6,231 bytes, the rest read as zero.\n"
-                       "Processing b2/MAP.DAT .... (ok)\n"
-                       "(nb.) b2/MAP.DAT is short: its last map holds 500 of 11,451 bytes and was left out.\n"),
+  const std::string b2 = Shown("b2/");
+  EXPECT_NE(r.out.find("Processing " + b2 + "WORLD.DAT .. (ok)\n"
+                       "(nb.) " + b2 + "WORLD.DAT is short: 1,000 of 6,231 bytes, the rest read as zero.\n"
+                       "Processing " + b2 + "MAP.DAT .... (ok)\n"
+                       "(nb.) " + b2 + "MAP.DAT is short: its last map holds 500 of 11,451 bytes and was left out.\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("Total Screens : 1 screens\n"), std::string::npos);

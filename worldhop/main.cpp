@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "console.h"
+#include "file_system.h"
+#include "host_process.h"
 #include "info_options.h"
 #include "screen.h"
 #include "program.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (AnswerInfoOption(args, "worldhop", WriteUsageText)) return 0;
+  std::vector<std::string> args = CommandLineArguments(argc, argv);
+  if (AnswerInfoOption(args, "worldhop", HostConsole(), WriteUsageText)) return 0;
   int code = 1;
   try {
     std::unique_ptr<Screen> screen = OpenConsoleScreen();
-    code = RunWorldhop(args, *screen);
+    code = RunWorldhop(args, *screen, HostFileSystem(), HostConsole());
   } catch (const std::exception& e) {
-    ConsoleError(std::string("worldhop: ") + e.what());
+    HostConsole().Error(std::string("worldhop: ") + e.what());
     code = 1;
   }
   return code;

@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "console.h"
-#include "host_fs.h"
+#include "file_system.h"
 #include "map_file.h"
+#include "path_rules.h"
 #include "text_ops.h"
 
 namespace {
@@ -31,16 +32,16 @@ void EndLine(Screen& screen) {
   screen.SetAttribute(7);
 }
 
-void ReportWriteFailure(Screen& screen, const std::string& name, std::string_view reason) {
+void ReportWriteFailure(Screen& screen, Console& console, const std::string& name, std::string_view reason) {
   EndLine(screen);
   screen.WriteLine("Error writing " + name + "!");
-  ConsoleError("worldhop: " + name + ": " + std::string(reason));
+  console.Error("worldhop: " + name + ": " + std::string(reason));
 }
 
-void ReportReadFailure(Screen& screen, const std::string& name, std::string_view reason) {
+void ReportReadFailure(Screen& screen, Console& console, const std::string& name, std::string_view reason) {
   EndLine(screen);
   screen.WriteLine("Error reading " + name + "!");
-  ConsoleError("worldhop: " + name + ": " + std::string(reason));
+  console.Error("worldhop: " + name + ": " + std::string(reason));
 }
 
 // KWORLD.DAT and KMAP.DAT while they are written. They replace the old KELN
@@ -54,13 +55,13 @@ struct KelnFiles {
 
   // Closes both files, then moves both into place, so that a write that
   // fails late leaves both old files; false after a reported failure.
-  bool Commit(Screen& screen) {
+  bool Commit(Screen& screen, Console& console) {
     auto each = [&](void (Replacement::*step)()) {
       for (auto [name, file] : {std::pair{&map_name, map.get()}, std::pair{&world_name, world.get()}}) {
         try {
           (file->*step)();
         } catch (const FileError& e) {
-          ReportWriteFailure(screen, *name, e.what());
+          ReportWriteFailure(screen, console, *name, e.what());
           return false;
         }
       }
@@ -71,17 +72,18 @@ struct KelnFiles {
 };
 
 // Starts both KELN files; nullopt after a reported failure.
-std::optional<KelnFiles> CreateKelnFiles(const WorldhopState& state, Screen& screen) {
+std::optional<KelnFiles> CreateKelnFiles(const WorldhopState& state, Screen& screen, FileSystem& fs,
+                                         Console& console) {
   KelnFiles files{state.TargetDir + "KWORLD.DAT", state.TargetDir + "KMAP.DAT", nullptr, nullptr};
-  std::string world_in = FindEntry(state.SourceDir + "WORLD.DAT");
-  std::string maps_in = FindEntry(state.SourceDir + "MAP.DAT");
+  std::string world_in = fs.FindEntry(state.SourceDir + "WORLD.DAT");
+  std::string maps_in = fs.FindEntry(state.SourceDir + "MAP.DAT");
   auto create = [&](std::string_view file, const std::string& name, std::unique_ptr<Replacement>& out) {
     try {
-      out = CreateReplacement(PathForCreate(state.TargetPath + std::string(file)), name, {world_in, maps_in});
+      out = fs.CreateReplacement(fs.PathForCreate(state.TargetPath + std::string(file)), name, {world_in, maps_in});
       return true;
     } catch (const FileError& e) {
       ShowUsage(screen, "Cannot create " + name);
-      ConsoleError("worldhop: " + name + ": " + e.what());
+      console.Error("worldhop: " + name + ": " + e.what());
       return false;
     }
   };
@@ -92,11 +94,11 @@ std::optional<KelnFiles> CreateKelnFiles(const WorldhopState& state, Screen& scr
 }
 
 // Opens an input; nullptr after a reported failure.
-std::unique_ptr<ByteSource> OpenInput(const std::string& name, Screen& screen) {
+std::unique_ptr<ByteSource> OpenInput(const std::string& name, Screen& screen, FileSystem& fs, Console& console) {
   try {
-    return OpenForReading(name);
+    return fs.OpenForReading(name);
   } catch (const FileError& e) {
-    ReportReadFailure(screen, name, e.what());
+    ReportReadFailure(screen, console, name, e.what());
     return nullptr;
   }
 }
@@ -166,10 +168,12 @@ void WriteReport(const WorldhopState& state, std::uint64_t kworld_size, std::uin
 
 }  // namespace
 
-std::string TidyDirectory(std::string_view parameter) {
-  std::string dir = HostPathOf(parameter);
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  dir += '/';
+std::string TidyDirectory(std::string_view parameter, PathStyle style) {
+  std::string dir = HostPathOf(parameter, style);
+  while (dir.size() > 1 && IsPathSeparator(dir.back(), style)) dir.pop_back();
+  // A lone "\" stays one on DOS hosts, where two would start a share name.
+  if (style == PathStyle::kDos && dir.size() == 1 && IsPathSeparator(dir[0], style)) return dir;
+  dir += PathSeparator(style);
   return dir;
 }
 
@@ -197,15 +201,15 @@ void ShowUsage(Screen& screen, std::string_view message) {
   }
 }
 
-void WriteUsageText() {
-  for (std::string_view line : kUsage) ConsoleWriteLine(line);
+void WriteUsageText(Console& console) {
+  for (std::string_view line : kUsage) console.WriteLine(line);
 }
 
-bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen) {
+bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen, FileSystem& fs) {
   ParseArguments(state, args);
   for (std::string_view input : {"WORLD.DAT", "MAP.DAT"}) {
     std::string name = state.SourceDir + std::string(input);
-    if (!FileExists(name)) {
+    if (!fs.FileExists(name)) {
       ShowUsage(screen, name + " not found!");
       return false;
     }
@@ -216,19 +220,19 @@ bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, 
   state.TargetPath = state.TargetDir;
   std::string cwd;
   try {
-    cwd = CurrentDir();
+    cwd = fs.CurrentDir();
   } catch (const FileError&) {
     // A working directory that is gone cannot take a relative KELN world.
-    if (state.TargetDir.empty() || state.TargetDir.front() != '/') {
+    if (!IsAbsolutePath(state.TargetDir)) {
       ShowUsage(screen, "Cannot create " + state.TargetDir + "KWORLD.DAT");
       return false;
     }
   }
   state.TargetDir = ExpandPath(state.TargetDir, cwd);
-  if (state.TargetDir.empty() || state.TargetDir.back() != '/') state.TargetDir += '/';
+  if (state.TargetDir.empty() || !IsPathSeparator(state.TargetDir.back())) state.TargetDir += PathSeparator();
 
   if (state.ForceOverwrite) return true;
-  if (!FileExists(state.TargetPath + "KWORLD.DAT") && !FileExists(state.TargetPath + "KMAP.DAT")) return true;
+  if (!fs.FileExists(state.TargetPath + "KWORLD.DAT") && !fs.FileExists(state.TargetPath + "KMAP.DAT")) return true;
   return AskOverwrite(state, screen);
 }
 
@@ -237,19 +241,19 @@ enum class ConversionEnd { kConverted, kStopped, kFailed };
 // The conversion into the KELN files, up to the "(ok)" of the maps. A stop
 // or a failure is reported here; no file is moved into place.
 ConversionEnd ConvertWorld(WorldhopState& state, ByteSource& world_in, ByteSource& maps_in, KelnFiles& out,
-                           Screen& screen) {
+                           Screen& screen, Console& console) {
   std::string world_name = state.SourceDir + "WORLD.DAT";
   std::string maps_name = state.SourceDir + "MAP.DAT";
   screen.Write("Processing " + world_name + " .. ");
   ReadWorld(state, world_in);
   if (state.WorldReadFailed && state.WorldBytesRead == 0) {
-    ReportReadFailure(screen, world_name, state.ReadFailure);
+    ReportReadFailure(screen, console, world_name, state.ReadFailure);
     return ConversionEnd::kFailed;
   }
   try {
     out.world->Write(BuildKelnWorld(state.World));
   } catch (const FileError& e) {
-    ReportWriteFailure(screen, out.world_name, e.what());
+    ReportWriteFailure(screen, console, out.world_name, e.what());
     return ConversionEnd::kFailed;
   }
   screen.WriteLine("(ok)");
@@ -262,7 +266,7 @@ ConversionEnd ConvertWorld(WorldhopState& state, ByteSource& world_in, ByteSourc
   try {
     outcome = ConvertMaps(state, maps_in, *out.map, screen);
   } catch (const FileError& e) {
-    ReportWriteFailure(screen, out.map_name, e.what());
+    ReportWriteFailure(screen, console, out.map_name, e.what());
     return ConversionEnd::kFailed;
   }
   if (outcome == MapsOutcome::kStopped) {
@@ -271,11 +275,11 @@ ConversionEnd ConvertWorld(WorldhopState& state, ByteSource& world_in, ByteSourc
     return ConversionEnd::kStopped;
   }
   if (state.MapReadFailed && state.MapsRead == 0) {
-    ReportReadFailure(screen, maps_name, state.ReadFailure);
+    ReportReadFailure(screen, console, maps_name, state.ReadFailure);
     return ConversionEnd::kFailed;
   }
   if (WriteMapIndex(state.MapIndexList, *out.world, screen) != 0) {
-    ReportWriteFailure(screen, out.world_name, "map index entries not written");
+    ReportWriteFailure(screen, console, out.world_name, "map index entries not written");
     return ConversionEnd::kFailed;
   }
   state.MapIndexList.clear();
@@ -291,23 +295,23 @@ void WriteBanner(Screen& screen) {
   screen.WriteLine();
 }
 
-int RunWorldhop(const std::vector<std::string>& args, Screen& screen) {
+int RunWorldhop(const std::vector<std::string>& args, Screen& screen, FileSystem& fs, Console& console) {
   WorldhopState state;
   WriteBanner(screen);
-  if (!CheckArguments(state, args, screen)) return 1;
+  if (!CheckArguments(state, args, screen, fs)) return 1;
 
-  std::unique_ptr<ByteSource> world_in = OpenInput(state.SourceDir + "WORLD.DAT", screen);
+  std::unique_ptr<ByteSource> world_in = OpenInput(state.SourceDir + "WORLD.DAT", screen, fs, console);
   if (!world_in) return 1;
-  std::unique_ptr<ByteSource> maps_in = OpenInput(state.SourceDir + "MAP.DAT", screen);
+  std::unique_ptr<ByteSource> maps_in = OpenInput(state.SourceDir + "MAP.DAT", screen, fs, console);
   if (!maps_in) return 1;
-  std::optional<KelnFiles> out = CreateKelnFiles(state, screen);
+  std::optional<KelnFiles> out = CreateKelnFiles(state, screen, fs, console);
   if (!out) return 1;
 
-  ConversionEnd end = ConvertWorld(state, *world_in, *maps_in, *out, screen);
+  ConversionEnd end = ConvertWorld(state, *world_in, *maps_in, *out, screen, console);
   if (end != ConversionEnd::kConverted) return end == ConversionEnd::kStopped ? 0 : 1;
   std::uint64_t kworld_size = out->world->Size();
   std::uint64_t kmap_size = out->map->Size();
-  if (!out->Commit(screen)) return 1;
+  if (!out->Commit(screen, console)) return 1;
 
   screen.SetAttribute(7);
   screen.WriteLine("(ok)");

@@ -6,12 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "console.h"
+#include "file_system.h"
+#include "path_rules.h"
 #include "screen.h"
 #include "worldhop_state.h"
 
-// A directory parameter in host form: "\" as "/", trailing separators
-// removed (never the first character), one "/" added.
-std::string TidyDirectory(std::string_view parameter);
+// A directory parameter in host form, trailing separators removed (never
+// the first character) and one separator added; on POSIX "\" counts as "/".
+std::string TidyDirectory(std::string_view parameter, PathStyle style = kHostPathStyle);
 // SourceDir, TargetDir (not yet expanded) and ForceOverwrite from the
 // parameters.
 void ParseArguments(WorldhopState& state, const std::vector<std::string>& args);
@@ -20,12 +23,13 @@ void ParseArguments(WorldhopState& state, const std::vector<std::string>& args);
 // message; the run then ends with exit code 1.
 void ShowUsage(Screen& screen, std::string_view message);
 // The usage text alone, on standard output, for "--help".
-void WriteUsageText();
+void WriteUsageText(Console& console);
 
 // Fills SourceDir, TargetDir, TargetPath and ForceOverwrite, checks the
 // input files and asks before an existing KELN world is overwritten; false
 // when the run ends here (usage shown or overwrite declined).
-bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen);
+bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, Screen& screen, FileSystem& fs);
 
-// The whole run; returns the exit code.
-int RunWorldhop(const std::vector<std::string>& args, Screen& screen);
+// The whole run over the screen, the file system and the console (for the
+// host's reasons on standard error); returns the exit code.
+int RunWorldhop(const std::vector<std::string>& args, Screen& screen, FileSystem& fs, Console& console);

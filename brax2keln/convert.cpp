@@ -1,0 +1,88 @@
+#include "convert.h"
+
+#include "host_fs.h"
+#include "item_list.h"
+#include "map_file.h"
+#include "screen.h"
+#include "script_pass.h"
+#include "text_file.h"
+#include "text_ops.h"
+#include "world_file.h"
+
+namespace {
+
+// worldhop's map conversion draws nothing on a screen without screen
+// control and asks it once per MAP.DAT record whether a key waits: those
+// questions are the migration's progress.
+class ProgressScreen : public MemoryScreen {
+ public:
+  explicit ProgressScreen(const std::function<void()>& tick) : MemoryScreen(false), tick_(tick) {}
+  bool KeyWaiting() override {
+    if (tick_) tick_();
+    return false;
+  }
+
+ private:
+  const std::function<void()>& tick_;
+};
+
+}  // namespace
+
+std::string KscNameFor(const std::string& ref_name) {
+  PathParts parts = SplitPath(ref_name);
+  return parts.name.str() + ".KSC";
+}
+
+std::string ConvertScriptBytes(const std::string& ref_name, const std::string& ref_bytes,
+                               ScriptSwitches switches, ScriptObserver* observer) {
+  ScriptState s;
+  s.NoIndent = switches.NoIndent;
+  s.TrimLabels = switches.TrimLabels;
+  s.ScriptInName = ref_name;
+  s.ScriptOutName = KscNameFor(ref_name);
+  s.Observer = observer;
+  StringSource in(ref_bytes);
+  StringSink out;
+  TextReader reader(in);
+  TextWriter writer(out);
+  s.ScriptIn = &reader;
+  s.ScriptOut = &writer;
+  RunScriptPass(s);
+  return out.data();
+}
+
+KelnWorldBytes ConvertWorldBytes(const std::string& world, const std::string& maps,
+                                 const std::function<void()>& on_record) {
+  WorldhopState state;
+  std::string record;
+  StringSource world_in(world);
+  ReadSourceRecord(world_in, record);
+  state.World = DecodeSourceWorld(record);
+
+  StringSink kworld;
+  StringSink kmap;
+  std::string record_bytes = BuildKelnWorld(state.World);
+  kworld.Write(record_bytes.data(), record_bytes.size());
+  ProgressScreen screen(on_record);
+  StringSource maps_in(maps);
+  ConvertMaps(state, maps_in, kmap, screen);
+  WriteMapIndex(state.MapIndexList, kworld, screen);
+
+  KelnWorldBytes out;
+  out.kworld = kworld.data();
+  out.kmap = kmap.data();
+  out.maps_read = state.MapsRead;
+  out.partial_map_bytes = state.PartialMapBytes;
+  out.screens = state.ScreenCount;
+  return out;
+}
+
+std::string ConvertItemBytes(const std::string& items) {
+  ItemFile file;
+  StringSource in(items);
+  ReadItems(in, file);
+  StringSink sink;
+  TextWriter out(sink);
+  WriteItemList(file, out);
+  return sink.data();
+}

@@ -1,0 +1,97 @@
+#include "findings.h"
+
+#include <map>
+
+#include "console.h"
+
+namespace {
+
+std::string Counted(int n, const char* one) {
+  return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+std::string JsonString(const std::string& cp437) {
+  std::string out = "\"";
+  for (char c : Cp437ToUtf8(cp437)) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\u00";
+      out += hex[u >> 4];
+      out += hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(int n, bool present) { return present ? std::to_string(n) : "null"; }
+
+}  // namespace
+
+const char* SeverityName(Severity s) {
+  switch (s) {
+    case Severity::Error: return "error";
+    case Severity::Warning: return "warning";
+    case Severity::Note: return "note";
+  }
+  return "note";
+}
+
+std::string PlaceOf(const Finding& f) {
+  std::string place = f.file;
+  if (f.line > 0) place += ":" + std::to_string(f.line);
+  if (f.screen >= 0) place += " screen " + std::to_string(f.screen) + " (" + f.screen_name + ")";
+  if (f.record > 0) place += (f.file == "WORLD.DAT" ? " position " : " record ") + std::to_string(f.record);
+  if (f.x > 0) place += " " + std::to_string(f.x) + "," + std::to_string(f.y);
+  return place;
+}
+
+std::string FindingLine(const Finding& f) {
+  return PlaceOf(f) + ": " + SeverityName(f.severity) + ": " + f.kind + ": " + f.message;
+}
+
+FindingTotals TotalsOf(const std::vector<Finding>& findings) {
+  FindingTotals t;
+  for (const Finding& f : findings) {
+    if (f.severity == Severity::Error) ++t.errors;
+    if (f.severity == Severity::Warning) ++t.warnings;
+    if (f.severity == Severity::Note) ++t.notes;
+  }
+  return t;
+}
+
+std::string TotalsText(const FindingTotals& t) {
+  return Counted(t.errors, "error") + ", " + Counted(t.warnings, "warning") + ", " + Counted(t.notes, "note");
+}
+
+std::string FindingReport(const std::vector<Finding>& findings) {
+  std::string out;
+  std::map<std::string, std::pair<Severity, int>> kinds;
+  for (const Finding& f : findings) {
+    out += Cp437GlyphsToUtf8(FindingLine(f)) + "\n";
+    auto [it, fresh] = kinds.emplace(f.kind, std::make_pair(f.severity, 0));
+    ++it->second.second;
+  }
+  if (!findings.empty()) out += "\n";
+  for (const auto& [kind, count] : kinds) out += kind + ": " + Counted(count.second, SeverityName(count.first)) + "\n";
+  out += TotalsText(TotalsOf(findings)) + "\n";
+  return out;
+}
+
+std::string FindingJson(const std::vector<Finding>& findings) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    out += i == 0 ? "\n" : ",\n";
+    out += "  {\"kind\": " + JsonString(f.kind) + ", \"severity\": \"" + SeverityName(f.severity) +
+           "\", \"file\": " + JsonString(f.file) + ", \"line\": " + JsonNumber(f.line > 0 ? f.line : f.record, f.line > 0 || f.record > 0) +
+           ", \"screen\": " + JsonNumber(f.screen, f.screen >= 0) + ", \"x\": " + JsonNumber(f.x, f.x > 0) +
+           ", \"y\": " + JsonNumber(f.y, f.x > 0) + ", \"message\": " + JsonString(f.message) + "}";
+  }
+  return out + (findings.empty() ? "]\n" : "\n]\n");
+}

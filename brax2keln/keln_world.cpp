@@ -1,0 +1,125 @@
+#include "keln_world.h"
+
+#include "binary.h"
+#include "kmap_dat.h"
+#include "kworld_dat.h"
+#include "map_dat.h"
+#include "screen.h"
+#include "write_coloured.h"
+
+namespace {
+// The cells of a KelnScreen, all 80 x 20 of them.
+constexpr std::size_t kCellBytes = kScreenColumns * kScreenRows * kKelnCellSize;
+}  // namespace
+
+std::vector<ColouredRun> ColouredRuns(const Text& name) {
+  MemoryScreen screen(false);
+  screen.SetAttribute(7);
+  WriteColoured(screen, name);
+  std::vector<ColouredRun> runs;
+  const std::string& chars = screen.stream();
+  const std::string& attributes = screen.stream_attributes();
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    auto a = static_cast<std::uint8_t>(attributes[i]);
+    if (runs.empty() || runs.back().attribute != a) runs.push_back({"", a});
+    runs.back().text += chars[i];
+  }
+  return runs;
+}
+
+std::string PlainName(const Text& name) {
+  std::string out;
+  for (const ColouredRun& r : ColouredRuns(name)) out += r.text;
+  return out;
+}
+
+int Brax2MapOf(int keln_screen) {
+  // BRAX2 map n lies at KELN row (n-1)/80 + 21, column (n-1)%80 + 81.
+  int row = KelnRowOf(keln_screen);
+  int column = KelnColumnOf(keln_screen);
+  if (row < 21 || row > 40 || column < 81 || column > 160) return 0;
+  return (row - 21) * 80 + (column - 81) + 1;
+}
+
+int KelnRowOf(int keln_screen) { return (keln_screen - 1) / 240 + 1; }
+int KelnColumnOf(int keln_screen) { return (keln_screen - 1) % 240 + 1; }
+
+std::vector<int> PlacementOf(const SourceWorld& world, std::size_t records) {
+  std::vector<int> at(records + 1, 0);
+  for (int n = kMapPositions; n >= 1; --n) {
+    int k = world.PositionMapAt(n);
+    if (k > 0 && static_cast<std::size_t>(k) <= records) at[static_cast<std::size_t>(k)] = n;
+  }
+  return at;
+}
+
+const KelnScreenRecord* KelnWorld::ScreenNumbered(int n) const {
+  for (const KelnScreenRecord& s : screens) {
+    if (s.number == n) return &s;
+  }
+  return nullptr;
+}
+
+KelnWorld ReadKelnWorld(std::string_view kworld, std::string_view kmap, const SourceWorld* source) {
+  KelnWorld w;
+  w.name = GetText(kworld, kKelnWorldNameAt, kKelnWorldNameRoom);
+  for (std::size_t at = kKelnWorldSize; at + kMapIndexEntrySize <= kworld.size(); at += kMapIndexEntrySize) {
+    w.index.push_back(
+        {GetU16(kworld, at + kIndexScreenAt), GetU32(kworld, at + kIndexOffsetAt), GetU8(kworld, at + kIndexFlagAt)});
+  }
+  std::size_t at = 0;
+  while (at + kKelnScreenSize <= kmap.size()) {
+    KelnScreenRecord s;
+    s.offset = at;
+    s.name = GetText(kmap, at + kKelnScreenNameAt, kKelnScreenNameRoom);
+    s.script = GetText(kmap, at + kScriptRefAt, kScriptRefRoom);
+    s.word = GetU16(kmap, at + kKelnScreenWordAt);
+    std::size_t count = GetU16(kmap, at + kHotSpotCountAt);
+    s.cells = std::string(kmap.substr(at + kKelnCellsAt, kCellBytes));
+    std::size_t end = at + kKelnScreenSize + count * kHotSpotRecordSize;
+    if (end > kmap.size()) break;
+    for (std::size_t j = 0; j < count; ++j) {
+      std::size_t h = at + kKelnScreenSize + j * kHotSpotRecordSize;
+      s.spots.push_back({GetU8(kmap, h + kHotRecordXAt), GetU8(kmap, h + kHotRecordYAt),
+                         GetText(kmap, h + kStatementAt, kStatementRoom)});
+    }
+    for (const KelnIndexEntry& e : w.index) {
+      if (e.offset == at && s.number < 0) s.number = e.screen;
+    }
+    if (s.number >= 0) {
+      s.brax2_map = Brax2MapOf(s.number);
+      if (source != nullptr && s.brax2_map > 0) s.record = source->PositionMapAt(s.brax2_map);
+    }
+    w.screens.push_back(std::move(s));
+    at = end;
+  }
+  w.trailing_bytes = kmap.size() - at;
+  return w;
+}
+
+std::vector<Brax2Map> ReadBrax2Maps(std::string_view maps) {
+  std::vector<Brax2Map> out;
+  for (std::size_t at = 0; at + kSourceMapSize <= maps.size(); at += kSourceMapSize) {
+    std::string_view rec = maps.substr(at, kSourceMapSize);
+    Brax2Map m;
+    m.record = static_cast<int>(out.size()) + 1;
+    m.name = GetText(rec, kMapNameAt, kMapNameRoom);
+    m.script_file = GetText(rec, kScriptFileAt, kScriptFileRoom);
+    m.script_label = GetText(rec, kScriptLabelAt, Text::kMaxLength);
+    for (std::size_t j = 1; j <= kSourceHotSpotCount; ++j) {
+      std::size_t h = SourceHotSpotAt(j);
+      Brax2Map::Spot s;
+      s.x = GetU8(rec, h + kHotXAt);
+      s.y = GetU8(rec, h + kHotYAt);
+      if (s.x < 1 || s.x > static_cast<int>(kScreenColumns) || s.y < 1 || s.y > static_cast<int>(kScreenRows)) continue;
+      s.target_map = GetI16(rec, h + kTargetMapAt);
+      s.target_x = GetI8(rec, h + kTargetXAt);
+      s.target_y = GetI8(rec, h + kTargetYAt);
+      s.label = GetText(rec, h + kHotLabelAt, kHotLabelRoom);
+      s.file = GetText(rec, h + kHotFileAt, Text::kMaxLength);
+      m.spots.push_back(s);
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}

@@ -1,0 +1,186 @@
+#include "migrate.h"
+
+#include <map>
+#include <memory>
+
+#include "check.h"
+#include "console.h"
+#include "host_dir.h"
+#include "host_fs.h"
+#include "map_file.h"
+#include "preview.h"
+#include "progress.h"
+#include "text_ops.h"
+
+namespace {
+
+struct Output {
+  std::string name;
+  std::string bytes;
+};
+
+// A move into place that failed after `moved` others had succeeded.
+struct MoveFailed {
+  FileError error;
+  std::size_t moved;
+};
+
+// name -> hash of what the last migration wrote.
+std::map<std::string, std::string> ReadMigrationRecord(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  std::string path = dir + kMigrationRecord;
+  if (!FileExists(path)) return out;
+  std::string bytes = ReadWholeFile(path);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    if (line.size() > 17 && line[16] == ' ') out[line.substr(17)] = line.substr(0, 16);
+    at = end + 1;
+  }
+  return out;
+}
+
+// KSC scripts in the KELN folder that neither the last migration nor this
+// one wrote as they are: edited by hand since.
+std::vector<std::string> EditedScripts(const std::string& dir, const std::vector<Output>& outputs) {
+  std::map<std::string, std::string> record = ReadMigrationRecord(dir);
+  std::vector<std::string> edited;
+  for (const Output& o : outputs) {
+    if (o.name.size() < 4 || o.name.substr(o.name.size() - 4) != ".KSC") continue;
+    std::string path = dir + o.name;
+    if (!FileExists(path)) continue;
+    std::string old = ReadWholeFile(path);
+    if (old == o.bytes) continue;
+    auto it = record.find(o.name);
+    if (it != record.end() && it->second == HashOf(old)) continue;
+    edited.push_back(o.name);
+  }
+  return edited;
+}
+
+// Writes every output to a temporary file beside its place, then moves
+// them all into place; on a failure before the moves the temporary files go
+// and the old outputs stay as they were.
+void ReplaceOutputs(const std::string& dir, const std::vector<Output>& outputs) {
+  FolderListing listing(dir);
+  std::vector<std::unique_ptr<Replacement>> staged;
+  for (const Output& o : outputs) {
+    staged.push_back(CreateReplacement(listing.PathFor(o.name), dir + o.name));
+    staged.back()->Write(o.bytes);
+    staged.back()->Close();  // the file stays, its descriptor goes
+  }
+  for (std::size_t i = 0; i < staged.size(); ++i) {
+    try {
+      staged[i]->Commit();
+    } catch (const FileError& e) {
+      throw MoveFailed{e, i};
+    }
+  }
+}
+
+}  // namespace
+
+std::string HashOf(std::string_view bytes) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ULL;
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = hex[h & 15];
+  return out;
+}
+
+int RunMigrate(const MigrateOptions& options) {
+  Brax2Folder brax2;
+  try {
+    brax2 = ReadBrax2Folder(options.brax2_dir);
+  } catch (const InputError& e) {
+    ConsoleError(std::string("brax2keln: ") + e.what());
+    return 2;
+  }
+  std::string keln_dir = FolderPrefix(options.keln_dir.empty() ? "." : options.keln_dir);
+  if (FileExists(options.keln_dir)) {
+    ConsoleError("brax2keln: " + options.keln_dir + ": is a file, not a folder");
+    return 2;
+  }
+  if (SameFolder(FindEntry(options.brax2_dir), FindEntry(options.keln_dir))) {
+    ConsoleError("brax2keln: " + options.keln_dir + ": is the BRAX2 folder; migrate writes into a folder of its own");
+    return 2;
+  }
+
+  Progress progress;
+  KelnFolder keln;
+  std::vector<Output> outputs;
+  progress.Start("scripts", brax2.scripts.size());
+  for (const NamedFile& ref : brax2.scripts) {
+    std::string name = KscNameFor(ref.name);
+    std::string bytes = ConvertScriptBytes(ref.name, ref.bytes, options.switches);
+    keln.scripts.push_back({name, bytes});
+    outputs.push_back({name, bytes});
+    progress.Step();
+  }
+  progress.Finish("Converted " + std::to_string(brax2.scripts.size()) + " REF scripts");
+  progress.Start("screens", brax2.maps.size() / kSourceMapSize);
+  KelnWorldBytes world = ConvertWorldBytes(brax2.world, brax2.maps, [&] { progress.Step(); });
+  progress.Finish("Converted " + std::to_string(world.maps_read) + " MAP.DAT records into " +
+                  std::to_string(world.screens) + " KELN screens");
+  if (world.partial_map_bytes != 0) {
+    auto bytes = [](std::size_t n) { return FormatThousands(static_cast<std::int64_t>(n)).str(); };
+    ConsoleWriteLine("MAP.DAT is short: its last record holds " + bytes(world.partial_map_bytes) + " of " +
+                     bytes(kSourceMapSize) + " bytes and was left out");
+  }
+  keln.kworld = world.kworld;
+  keln.kmap = world.kmap;
+  outputs.push_back({"KWORLD.DAT", world.kworld});
+  outputs.push_back({"KMAP.DAT", world.kmap});
+  if (brax2.items) {
+    keln.list = ConvertItemBytes(*brax2.items);
+    outputs.push_back({"B2ITEMS.TXT", *keln.list});
+  }
+
+  std::vector<Finding> findings = CheckMigration(brax2, keln, options.switches);
+  outputs.push_back({"CHECK.TXT", FindingReport(findings)});
+  outputs.push_back({"WORLD.HTML", BuildPreview(brax2, keln, findings)});
+
+  std::string record;
+  for (const Output& o : outputs) record += HashOf(o.bytes) + " " + o.name + "\n";
+
+  try {
+    if (!DirectoryExists(keln_dir)) MakeDirectories(options.keln_dir);
+    if (!options.force) {
+      std::vector<std::string> edited = EditedScripts(keln_dir, outputs);
+      if (!edited.empty()) {
+        ConsoleError("brax2keln: these KSC scripts in " + options.keln_dir +
+                     " were changed since the last migration; nothing was written:");
+        for (const std::string& name : edited) ConsoleError("  " + name);
+        ConsoleError("brax2keln: keep your edits elsewhere, or run again with --force to replace them");
+        return 1;
+      }
+    }
+    outputs.push_back({kMigrationRecord, record});
+    ReplaceOutputs(keln_dir, outputs);
+  } catch (const MoveFailed& m) {
+    ConsoleError("brax2keln: " + m.error.path + ": " + m.error.what() + "; " + std::to_string(m.moved) +
+                 " outputs before it were replaced, the rest were left as they were");
+    return 1;
+  } catch (const FileError& e) {
+    ConsoleError("brax2keln: " + e.path + ": " + e.what() + "; the KELN folder was left as it was");
+    return 1;
+  } catch (const InputError& e) {
+    ConsoleError(std::string("brax2keln: ") + e.what());
+    return 2;
+  }
+
+  FindingTotals totals = TotalsOf(findings);
+  ConsoleWriteLine("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln_dir);
+  ConsoleWriteLine("  " + std::to_string(keln.scripts.size()) + " KSC scripts, KWORLD.DAT and KMAP.DAT (" +
+                   std::to_string(world.screens) + " screens)" + (keln.list ? ", B2ITEMS.TXT" : ""));
+  ConsoleWriteLine("  check: " + TotalsText(totals));
+  ConsoleWriteLine("  report:  " + keln_dir + "CHECK.TXT");
+  ConsoleWriteLine("  picture: " + keln_dir + "WORLD.HTML");
+  return totals.errors > 0 ? 1 : 0;
+}

@@ -1,0 +1,187 @@
+#include "program.h"
+
+#include <memory>
+
+#include "check.h"
+#include "console.h"
+#include "host_fs.h"
+#include "info_options.h"
+#include "migrate.h"
+#include "preview.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr const char* kHelp =
+    "Usage: brax2keln COMMAND [OPTION]... BRAX2_DIR KELN_DIR\n"
+    "Moves a BRAX2 world to KELN in one step, checks what needs your hand, and\n"
+    "draws the converted world as one web page.\n"
+    "\n"
+    "Commands:\n"
+    "  migrate BRAX2_DIR KELN_DIR   convert everything into KELN_DIR, check it and\n"
+    "                               write CHECK.TXT and WORLD.HTML there\n"
+    "  check BRAX2_DIR KELN_DIR     check the two folders as they lie (read-only)\n"
+    "  preview BRAX2_DIR KELN_DIR -o WORLD.HTML\n"
+    "                               draw the world as one self-contained page\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help (or a command's: brax2keln migrate --help)\n"
+    "  --version      show the version\n"
+    "\n"
+    "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n"
+    "See brax2keln(1).\n";
+
+constexpr const char* kMigrateHelp =
+    "Usage: brax2keln migrate BRAX2_DIR KELN_DIR [--no-trim] [--no-indent] [--force]\n"
+    "Converts every REF script of BRAX2_DIR into a KSC script, WORLD.DAT and\n"
+    "MAP.DAT into KWORLD.DAT and KMAP.DAT, and ITEMS.DAT (when there is one) into\n"
+    "B2ITEMS.TXT, all in KELN_DIR (created if missing); then writes the check\n"
+    "report CHECK.TXT and the picture WORLD.HTML there. BRAX2_DIR is only read.\n"
+    "Old outputs are replaced only when all new ones are complete.\n"
+    "\n"
+    "  --no-trim     keep long labels at 8 characters (quillon /T)\n"
+    "  --no-indent   don't indent IF structures (quillon /N)\n"
+    "  --force       replace KSC scripts edited since the last migration\n"
+    "  -h, --help    show this help\n"
+    "\n"
+    "Exit status: 0 no errors found, 1 errors found or KSC scripts edited by\n"
+    "hand (nothing written), 2 usage or unreadable input.\n";
+
+constexpr const char* kCheckHelp =
+    "Usage: brax2keln check BRAX2_DIR KELN_DIR [--json] [--no-trim] [--no-indent]\n"
+    "Checks a KELN folder against the BRAX2 folder it came from, as both lie, and\n"
+    "lists every finding on one line (FILE:LINE: severity: KIND: message), then\n"
+    "one summary line per kind. Reads only.\n"
+    "\n"
+    "  --json        the findings as a JSON array instead\n"
+    "  --no-trim, --no-indent\n"
+    "                the switches the scripts were migrated with\n"
+    "  -h, --help    show this help\n"
+    "\n"
+    "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n";
+
+constexpr const char* kPreviewHelp =
+    "Usage: brax2keln preview BRAX2_DIR KELN_DIR -o WORLD.HTML\n"
+    "Draws the KELN world as one self-contained web page: the grid of screens\n"
+    "with the warps between them, every screen in its colours with its hot spots\n"
+    "linked, the scripts with their jumps linked, and the findings of the check.\n"
+    "\n"
+    "  -o FILE       the page to write\n"
+    "  -h, --help    show this help\n"
+    "\n"
+    "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n";
+
+int UsageError(const std::string& message, const char* command) {
+  ConsoleError("brax2keln: " + message);
+  ConsoleError(std::string("Try 'brax2keln ") + (command ? std::string(command) + " " : "") + "--help'.");
+  return kUsageError;
+}
+
+// The help texts as the kit's help and version answer takes them.
+void WriteHelp() { ConsoleWrite(kHelp); }
+void WriteMigrateHelp() { ConsoleWrite(kMigrateHelp); }
+void WriteCheckHelp() { ConsoleWrite(kCheckHelp); }
+void WritePreviewHelp() { ConsoleWrite(kPreviewHelp); }
+
+struct Parsed {
+  std::vector<std::string> dirs;
+  std::string output;
+  bool json = false, no_trim = false, no_indent = false, force = false;
+};
+
+// Options of a command; returns an error message, or "" when all is well.
+std::string ParseCommand(const std::string& command, const std::vector<std::string>& args, Parsed& p) {
+  bool options_end = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (options_end || a.empty() || a[0] != '-' || a == "-") {
+      p.dirs.push_back(a);
+    } else if (a == "--") {
+      options_end = true;
+    } else if (command == "check" && a == "--json") {
+      p.json = true;
+    } else if (command != "preview" && a == "--no-trim") {
+      p.no_trim = true;
+    } else if (command != "preview" && a == "--no-indent") {
+      p.no_indent = true;
+    } else if (command == "migrate" && a == "--force") {
+      p.force = true;
+    } else if (command == "preview" && (a == "-o" || a == "--output")) {
+      if (i + 1 >= args.size()) return "option " + a + " needs a file name";
+      p.output = args[++i];
+    } else if (command == "preview" && a.rfind("--output=", 0) == 0) {
+      p.output = a.substr(9);
+    } else {
+      return "unknown option " + a + " for " + command;
+    }
+  }
+  if (p.dirs.size() != 2) return command + " takes two folders, BRAX2_DIR and KELN_DIR";
+  if (p.dirs[0].empty() || p.dirs[1].empty()) return "a folder name is empty";
+  if (command == "preview" && p.output.empty()) return "preview needs -o WORLD.HTML";
+  return "";
+}
+
+int RunCheckOrPreview(const std::string& command, const Parsed& p) {
+  Brax2Folder brax2;
+  KelnFolder keln;
+  try {
+    brax2 = ReadBrax2Folder(p.dirs[0]);
+    keln = ReadKelnFolder(p.dirs[1]);
+  } catch (const InputError& e) {
+    ConsoleError(std::string("brax2keln: ") + e.what());
+    return kUsageError;
+  }
+  std::vector<Finding> findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
+  FindingTotals totals = TotalsOf(findings);
+  if (command == "check") {
+    ConsoleWriteHost(p.json ? FindingJson(findings) : FindingReport(findings));
+  } else {
+    std::string path = PathForCreate(p.output);
+    try {
+      std::unique_ptr<Replacement> page = CreateReplacement(path, p.output);
+      page->Write(BuildPreview(brax2, keln, findings));
+      page->Commit();
+    } catch (const FileError& e) {
+      ConsoleError("brax2keln: " + e.path + ": " + e.what());
+      return 1;
+    }
+    ConsoleWriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
+  }
+  return totals.errors > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int RunBrax2keln(const std::vector<std::string>& args) {
+  if (args.empty()) return UsageError("no command given (migrate, check or preview)", nullptr);
+  const std::string& command = args[0];
+  void (*help)(Console&) = nullptr;
+  if (command == "migrate") help = [](Console&) { WriteMigrateHelp(); };
+  if (command == "check") help = [](Console&) { WriteCheckHelp(); };
+  if (command == "preview") help = [](Console&) { WritePreviewHelp(); };
+  if (help == nullptr) {
+    if (command == "help") {
+      WriteHelp();
+      return 0;
+    }
+    if (AnswerInfoOption({command}, "brax2keln", HostConsole(), [](Console&) { WriteHelp(); })) return 0;
+    return UsageError("unknown command " + command + " (migrate, check or preview)", nullptr);
+  }
+  // A command's help and the version answer at once, whatever else is given.
+  const std::vector<std::string> options(args.begin() + 1, args.end());
+  if (AnswerInfoOption(options, "brax2keln", HostConsole(), help)) return 0;
+  Parsed p;
+  std::string error = ParseCommand(command, args, p);
+  if (!error.empty()) return UsageError(error, command.c_str());
+  if (command == "migrate") {
+    MigrateOptions o;
+    o.brax2_dir = p.dirs[0];
+    o.keln_dir = p.dirs[1];
+    o.switches.NoIndent = p.no_indent;
+    o.switches.TrimLabels = !p.no_trim;
+    o.force = p.force;
+    return RunMigrate(o);
+  }
+  return RunCheckOrPreview(command, p);
+}

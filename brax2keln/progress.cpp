@@ -1,0 +1,38 @@
+#include "progress.h"
+
+#include "console.h"
+#include "host_dir.h"
+
+namespace {
+constexpr int kBarWidth = 30;
+}
+
+Progress::Progress() : bar_(StdoutTakesScreenControl()) {}
+
+void Progress::Start(const std::string& stage, std::size_t total) {
+  stage_ = stage;
+  total_ = total;
+  done_ = 0;
+  drawn_ = -1;
+  if (bar_) Draw();
+}
+
+void Progress::Step() {
+  ++done_;
+  if (bar_) Draw();
+}
+
+void Progress::Draw() {
+  int filled = total_ == 0 ? kBarWidth : static_cast<int>(done_ * kBarWidth / total_);
+  if (filled == drawn_ && done_ != total_) return;
+  drawn_ = filled;
+  std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
+                     std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] " + stage_ + " " +
+                     std::to_string(done_) + "/" + std::to_string(total_) + "\x1b[K";
+  ConsoleWrite(line);
+}
+
+void Progress::Finish(const std::string& done_line) {
+  if (bar_) ConsoleWrite("\r\x1b[K");
+  ConsoleWriteLine(done_line);
+}

@@ -1,0 +1,23 @@
+// The progress of a migration: a bar redrawn in place on a terminal, one
+// plain line per stage otherwise.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class Progress {
+ public:
+  Progress();
+  void Start(const std::string& stage, std::size_t total);
+  void Step();
+  // Ends the stage with a line that says what was done.
+  void Finish(const std::string& done_line);
+
+ private:
+  void Draw();
+  bool bar_;
+  std::string stage_;
+  std::size_t total_ = 0;
+  std::size_t done_ = 0;
+  int drawn_ = -1;
+};

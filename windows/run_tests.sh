@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Windows tests: the unit tests of the Windows build and the end-to-end
+# cases that behave alike on both hosts, run as Windows programs under
+# Wine, then the sample world converted by both builds and compared, and
+# the zip unpacked and its programs run. One Wine server, in a prefix of the
+# Windows build's own, serves the whole run.
+#
+#   run.sh BUILD_DIR WINDOWS_BUILD_DIR
+set -euo pipefail
+if [[ $# -ne 2 ]]; then
+  echo "Usage: run.sh BUILD_DIR WINDOWS_BUILD_DIR" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+win=$(cd "$2" && pwd)
+started=$SECONDS
+
+export WINEPREFIX=$win/wine
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs: the tools need neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  wineboot --init >/dev/null 2>&1
+fi
+# The server stays up between the programs and ends 5 seconds after the
+# last one; waiting for it at the end leaves no process behind.
+wineserver -p5 2>/dev/null || true  # or one already serves this prefix
+trap 'wineserver -w' EXIT
+
+# End-to-end cases whose output is the same on both hosts. Left out: the
+# pseudo-terminal tests; signals, links, FIFOs, file size limits, names
+# alike but for their letter case and removed working folders, which are
+# POSIX matters; and the cases that compare the host's reason for a
+# failure. Paths in messages are expected in the tools' own form (Shown).
+e2e_cases=(
+  CommandLine.EveryQuillonPatternIsConvertedInOneRun
+  CommandLine.HelpAndVersionReadAndWriteNothing
+  Quillon.UsageWithoutParameters
+  Quillon.OneFileLeavesProgressLineToSummary
+  Quillon.SeveralFilesInNameOrderWithSizes
+  Quillon.SwitchesAnywhere
+  Quillon.PatternWithDirectoryWritesBesideTheScripts
+  Quillon.LetterCaseOfExistingFilesIsKept
+  Quillon.OtherExtensionNeverOverwritesTheInput
+  Quillon.FailedCreateStopsTheRun
+  ReplaceQuillon.KscThatIsTheScriptItselfIsRefused
+  ReplaceQuillon.MissingRefKeepsItsKsc
+  QuillonConstructs.MixedScriptsConvertByteForByte
+  QuillonConstructs.BrokenInputEnds
+  FaultsQuillon.FailureInTheMiddleOfManyScriptsKeepsWhatWasDone
+  FaultsQuillon.InputsThatAreDirectoriesAreNotScripts
+  FaultsQuillon.BrokenAndHostileScriptsConvertWithoutLoss
+  FaultsQuillon.ScriptEndingInsideEveryKindOfBlock
+  FaultsWorldhop.BrokenInputsConvertAndStayConsistent
+  WorldhopRun.ConvertsAWorldAndReportsUnusedMaps
+  WorldhopRun.EmptyMapFileGivesTheBareWorldRecord
+  WorldhopRun.MissingInputsShowTheUsage
+  WorldhopRun.OverwriteQuestionFromAPipe
+  WorldhopRun.ShortInputsAreConvertedAndNamed
+  FaultsItemdump.BrokenItemFilesAndOutputsInTheWay
+  Itemdump.WritesTheListOfKnownItemsByteForByte
+  Itemdump.FindsNamesInAnyCaseAndReplacesTheOldList
+  Itemdump.MissingItemsFileLeavesTheListAlone
+  Itemdump.ShortItemsFileIsListedWithZerosAndNamed
+  Itemdump.FailedWriteIsReportedNotDone
+  Itemdump.UnreadableItemsFileWritesNoList
+)
+filter=$(IFS=:; echo "${e2e_cases[*]}")
+
+echo "==> Windows unit tests under Wine"
+(cd "$win" && ctest --output-on-failure -j "${JOBS:-4}")
+
+echo "==> End-to-end tests of the Windows tools under Wine"
+KIT_WINDOWS_BIN_DIR=$win/bin "$build/tests/e2e_tests" --gtest_brief=1 --gtest_filter="$filter"
+
+echo "==> The sample world by both builds"
+"$(dirname "$0")/sample_world.sh" "$build" "$win" "$win/sample_world"
+
+echo "==> The zip, unpacked as a designer would"
+"$(dirname "$0")/package.sh" "$win" test >/dev/null
+unpacked=$win/package_test
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && unzip -q "$win/brax2keln-test-windows.zip")
+kit=$unpacked/brax2keln
+printf 'A test\r\n@#START\r\n@show\r\nHello\r\n@#DONE\r\n' >"$unpacked/TEST.REF"
+(cd "$unpacked" && wine "$kit/quillon.exe" test </dev/null >"$unpacked/console" 2>&1) ||
+  { cat "$unpacked/console"; echo "the packaged quillon.exe failed" >&2; exit 1; }
+grep -q "Conversion OK." "$unpacked/console" || { echo "the packaged quillon.exe said no OK" >&2; exit 1; }
+[[ -s $unpacked/TEST.KSC ]] || { echo "the packaged quillon.exe wrote no TEST.KSC" >&2; exit 1; }
+for tool in worldhop itemdump; do
+  (cd "$unpacked" && wine "$kit/$tool.exe" </dev/null >/dev/null 2>&1) && rc=0 || rc=$?
+  [[ $rc -eq 1 ]] || { echo "the packaged $tool.exe ended with $rc, not 1, in a folder without a world" >&2; exit 1; }
+done
+rm -rf "$unpacked" "$win/brax2keln-test-windows.zip" "$win/package"
+echo "zip: the three programs run from the unpacked folder"
+
+echo "Windows tests: $((SECONDS - started)) s"

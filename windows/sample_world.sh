@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The sample world converted twice, by this host's tools and by the Windows
+# tools under Wine: every KSC script, KWORLD.DAT, KMAP.DAT and B2ITEMS.TXT
+# must be the same bytes, and the console output the same text once the
+# Windows output is read as code page 437 with CR LF line ends and its
+# paths in DOS form.
+#
+#   sample_world.sh BUILD_DIR WINDOWS_BUILD_DIR OUT_DIR
+set -euo pipefail
+if [[ $# -ne 3 ]]; then
+  echo "Usage: sample_world.sh BUILD_DIR WINDOWS_BUILD_DIR OUT_DIR" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")/../examples" && pwd)
+build=$(cd "$1" && pwd)
+win=$(cd "$2" && pwd)
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+fail() {
+  echo "sample world under Wine: $*" >&2
+  exit 1
+}
+
+# Runs the three tools in $1/brax2 and $1, the way make demo does; $2 is
+# the command in front of a tool ("" or wine), $3 the tools' folder and $4
+# their suffix. Console output goes to $1/console.
+convert() {
+  local root=$1 runner=$2 bin=$3 suffix=$4
+  mkdir -p "$root/brax2" "$root/keln"
+  "$build/examples/make_world" "$here/brax2/WORLD.TXT" "$here/brax2/ITEMS.TXT" "$root/brax2" >/dev/null
+  cp "$here"/brax2/*.REF "$root/brax2/"
+  {
+    (cd "$root/brax2" && $runner "$bin/quillon$suffix" '*.*' </dev/null)
+    (cd "$root" && $runner "$bin/worldhop$suffix" brax2 keln /Y </dev/null)
+    (cd "$root/brax2" && $runner "$bin/itemdump$suffix" </dev/null)
+  } >"$root/console" 2>&1 || fail "a tool failed in $root"
+}
+
+convert "$out/posix" "" "$build/bin" ""
+convert "$out/windows" wine "$win/bin" ".exe"
+
+for file in brax2/B2ITEMS.TXT keln/KWORLD.DAT keln/KMAP.DAT; do
+  [[ -f $out/windows/$file ]] || fail "no $file"
+done
+[[ $(find "$out/windows/brax2" -name '*.KSC' | wc -l) -eq 12 ]] || fail "not 12 KSC scripts"
+(cd "$out/posix" && find brax2 keln -type f | sort) >"$out/posix.files"
+(cd "$out/windows" && find brax2 keln -type f | sort) >"$out/windows.files"
+cmp -s "$out/posix.files" "$out/windows.files" || fail "the tools wrote different files: $(diff "$out/posix.files" "$out/windows.files" | tr '\n' ' ')"
+while read -r file; do
+  cmp "$out/posix/$file" "$out/windows/$file" || fail "$file differs"
+done <"$out/posix.files"
+
+# The console: CR LF and code page 437 as this host shows text, the Wine
+# drive's form of the folder as this host names it, "\" as "/".
+wine_root=$(wine winepath -w "$out/windows" 2>/dev/null | tr -d '\r')
+tr -d '\r' <"$out/windows/console" | iconv -f CP437 -t UTF-8 |
+  FROM=$wine_root TO=$out/windows awk '{
+    from = ENVIRON["FROM"]
+    to = ENVIRON["TO"]
+    while ((i = index($0, from)) > 0) $0 = substr($0, 1, i - 1) to substr($0, i + length(from))
+    gsub(/\\/, "/")
+    print
+  }' >"$out/windows.console"
+sed "s|$out/posix|$out/windows|g" "$out/posix/console" >"$out/posix.console"
+diff -u "$out/posix.console" "$out/windows.console" || fail "console output differs"
+grep -q "Conversion OK. Created 12 KSX files." "$out/windows.console" || fail "quillon summary"
+echo "sample world: Windows tools under Wine wrote the same $(wc -l <"$out/posix.files") files and console output"
