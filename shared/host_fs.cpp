@@ -414,19 +414,17 @@ std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
   auto first = upper_.cbegin();
   auto last = upper_.cend();
   if (pattern.view().find_first_of("*?") == std::string_view::npos) {
-    const std::pair<std::string, std::size_t> key{DosNameOf(pattern.view()), 0};
-    std::tie(first, last) =
-        std::equal_range(first, last, key, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::tie(first, last) = Named(DosNameOf(pattern.view()));
   }
   for (auto it = first; it != last; ++it) {
-    const auto& [upper, index] = *it;
-    const std::string& entry = names_[index];
+    const std::string& entry = names_[*it];
     if (entry.front() == '.' || !IsValidDosName(entry)) continue;
+    std::string upper = UpperAscii(entry);
     Text name(upper);
     if (!MatchesDosPattern(name, pattern)) continue;
     std::optional<struct stat> st = StatOf(Join(entry));
     if (!st || !S_ISREG(st->st_mode)) continue;
-    found.push_back({upper, entry, static_cast<std::uint64_t>(st->st_size)});
+    found.push_back({std::move(upper), entry, static_cast<std::uint64_t>(st->st_size)});
   }
   return found;
 }

@@ -153,13 +153,18 @@ class FolderListing {
  private:
   // Sorts names_ and builds upper_ from it.
   void Index();
+  // The entries of upper_ whose names are upper in upper case.
+  std::pair<std::vector<std::size_t>::const_iterator, std::vector<std::size_t>::const_iterator> Named(
+      std::string_view upper) const;
   // name in the folder, as a host path.
   std::string Join(std::string_view name) const;
 
   std::string dir_;  // the folder's host path ("": the working directory)
   bool missing_ = false;
   std::vector<std::string> names_;  // every entry, in byte order
-  std::vector<std::pair<std::string, std::size_t>> upper_;  // upper-case name, index of names_
+  // Indices of names_ in order of the names in upper case (byte order among
+  // those alike): no second copy of each name.
+  std::vector<std::size_t> upper_;
 };
 // Regular, non-hidden files of directory dir (empty: the working directory)
 // whose valid 8.3 names match the DOS wildcard pattern (name and extension

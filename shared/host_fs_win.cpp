@@ -364,7 +364,7 @@ std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
   std::vector<FoundFile> found;
   if (missing_) return found;
   constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
-  for (const auto& [upper, index] : upper_) {
+  for (std::size_t index : upper_) {
     const std::string& entry = names_[index];
     if (entry.front() == '.') continue;
     WIN32_FIND_DATAW data;
@@ -373,7 +373,7 @@ std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
     FindClose(h);
     if ((data.dwFileAttributes & kNotAFile) != 0) continue;
     // A long name is seen under its 8.3 alias, as DOS programs see it.
-    std::string dos_name = IsValidDosName(entry) ? upper : UpperAscii(Narrow(data.cAlternateFileName));
+    std::string dos_name = UpperAscii(IsValidDosName(entry) ? entry : Narrow(data.cAlternateFileName));
     if (!IsValidDosName(dos_name)) continue;
     Text name(dos_name);
     if (!MatchesDosPattern(name, pattern)) continue;
