@@ -79,10 +79,10 @@ int UsageError(const std::string& message, const char* command) {
 }
 
 // The help texts as the kit's help and version answer takes them.
-void WriteHelp() { ConsoleWrite(kHelp); }
-void WriteMigrateHelp() { ConsoleWrite(kMigrateHelp); }
-void WriteCheckHelp() { ConsoleWrite(kCheckHelp); }
-void WritePreviewHelp() { ConsoleWrite(kPreviewHelp); }
+void WriteHelp(Console& out) { out.Write(kHelp); }
+void WriteMigrateHelp(Console& out) { out.Write(kMigrateHelp); }
+void WriteCheckHelp(Console& out) { out.Write(kCheckHelp); }
+void WritePreviewHelp(Console& out) { out.Write(kPreviewHelp); }
 
 struct Parsed {
   std::vector<std::string> dirs;
@@ -157,15 +157,15 @@ int RunBrax2keln(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError("no command given (migrate, check or preview)", nullptr);
   const std::string& command = args[0];
   void (*help)(Console&) = nullptr;
-  if (command == "migrate") help = [](Console&) { WriteMigrateHelp(); };
-  if (command == "check") help = [](Console&) { WriteCheckHelp(); };
-  if (command == "preview") help = [](Console&) { WritePreviewHelp(); };
+  if (command == "migrate") help = WriteMigrateHelp;
+  if (command == "check") help = WriteCheckHelp;
+  if (command == "preview") help = WritePreviewHelp;
   if (help == nullptr) {
     if (command == "help") {
-      WriteHelp();
+      WriteHelp(HostConsole());
       return 0;
     }
-    if (AnswerInfoOption({command}, "brax2keln", HostConsole(), [](Console&) { WriteHelp(); })) return 0;
+    if (AnswerInfoOption({command}, "brax2keln", HostConsole(), WriteHelp)) return 0;
     return UsageError("unknown command " + command + " (migrate, check or preview)", nullptr);
   }
   // A command's help and the version answer at once, whatever else is given.
