@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "binary.h"
-#include "items_dat.h"
-#include "map_dat.h"
-#include "world_dat.h"
+#include "layouts/binary.h"
+#include "layouts/items_dat.h"
+#include "layouts/map_dat.h"
+#include "layouts/world_dat.h"
 
 namespace {
 

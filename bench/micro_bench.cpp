@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "binary.h"
-#include "host_fs.h"
-#include "map_dat.h"
+#include "basics/text.h"
+#include "basics/text_ops.h"
+#include "basics/variables.h"
+#include "host/host_fs.h"
+#include "host/text_file.h"
+#include "layouts/binary.h"
+#include "layouts/map_dat.h"
 #include "map_file.h"
 #include "memory_script.h"
 #include "script_state.h"
 #include "statement.h"
 #include "test_support.h"
-#include "text.h"
-#include "text_file.h"
-#include "text_ops.h"
-#include "variables.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <map>
 #include <set>
 
+#include "basics/map_number.h"
+#include "basics/text_ops.h"
 #include "convert.h"
 #include "keln_world.h"
 #include "ksc_script.h"
 #include "map_file.h"
-#include "map_number.h"
 #include "script_trace.h"
-#include "text_ops.h"
 
 namespace {
 

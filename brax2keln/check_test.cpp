@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "convert.h"
 #include "brax2_files.h"
+#include "convert.h"
 #include "test_support.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "convert.h"
 
-#include "host_fs.h"
+#include "basics/text_ops.h"
+#include "host/host_fs.h"
+#include "host/screen.h"
+#include "host/text_file.h"
 #include "item_list.h"
 #include "map_file.h"
-#include "screen.h"
 #include "script_pass.h"
-#include "text_file.h"
-#include "text_ops.h"
 #include "world_file.h"
 
 namespace {

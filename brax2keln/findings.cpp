@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "console.h"
+#include "host/console.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "host_fs.h"
+#include "host/host_fs.h"
 
 namespace {
 

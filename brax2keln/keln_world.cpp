@@ -1,10 +1,10 @@
 #include "keln_world.h"
 
-#include "binary.h"
-#include "kmap_dat.h"
-#include "kworld_dat.h"
-#include "map_dat.h"
-#include "screen.h"
+#include "host/screen.h"
+#include "layouts/binary.h"
+#include "layouts/kmap_dat.h"
+#include "layouts/kworld_dat.h"
+#include "layouts/map_dat.h"
 #include "write_coloured.h"
 
 namespace {

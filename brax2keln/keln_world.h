@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kmap_dat.h"
-#include "text.h"
+#include "basics/text.h"
+#include "layouts/kmap_dat.h"
 #include "world_file.h"
 
 struct KelnHotSpot {

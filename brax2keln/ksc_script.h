@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos_names.h"  // UpperAscii
+#include "basics/dos_names.h"  // UpperAscii
 
 struct KscReference {
   enum class Kind { Goto, Gosub, Chain, Call };

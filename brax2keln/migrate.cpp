@@ -3,14 +3,14 @@
 #include <map>
 #include <memory>
 
+#include "basics/text_ops.h"
 #include "check.h"
-#include "console.h"
-#include "host_dir.h"
-#include "host_fs.h"
+#include "host/console.h"
+#include "host/host_dir.h"
+#include "host/host_fs.h"
 #include "map_file.h"
 #include "preview.h"
 #include "progress.h"
-#include "text_ops.h"
 
 namespace {
 

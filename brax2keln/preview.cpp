@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "console.h"
+#include "host/console.h"
 #include "keln_world.h"
 #include "ksc_script.h"
 #include "map_file.h"

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "check.h"
-#include "console.h"
-#include "host_fs.h"
-#include "info_options.h"
+#include "host/console.h"
+#include "host/host_fs.h"
+#include "host/info_options.h"
 #include "migrate.h"
 #include "preview.h"
 

@@ -1,7 +1,7 @@
 #include "progress.h"
 
-#include "console.h"
-#include "host_dir.h"
+#include "host/console.h"
+#include "host/host_dir.h"
 
 namespace {
 constexpr int kBarWidth = 30;

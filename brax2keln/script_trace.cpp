@@ -1,6 +1,6 @@
 #include "script_trace.h"
 
-#include "text_ops.h"
+#include "basics/text_ops.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "binary.h"
-#include "console.h"
-#include "items_dat.h"
-#include "map_dat.h"
-#include "world_dat.h"
+#include "host/console.h"
+#include "layouts/binary.h"
+#include "layouts/items_dat.h"
+#include "layouts/map_dat.h"
+#include "layouts/world_dat.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host_fs.h"
+#include "host/host_fs.h"
+#include "host/text_file.h"
 #include "item_list.h"
-#include "text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   StringSource source(std::string(reinterpret_cast<const char*>(data), size));

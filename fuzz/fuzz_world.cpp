@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host_fs.h"
+#include "host/host_fs.h"
+#include "host/screen.h"
 #include "map_file.h"
-#include "screen.h"
 #include "world_file.h"
 #include "worldhop_state.h"
 

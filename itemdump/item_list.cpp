@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "binary.h"
-#include "text_ops.h"
-#include "variables.h"
+#include "basics/text_ops.h"
+#include "basics/variables.h"
+#include "layouts/binary.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "host_fs.h"
-#include "items_dat.h"
-#include "text.h"
-#include "text_file.h"
+#include "basics/text.h"
+#include "host/host_fs.h"
+#include "host/text_file.h"
+#include "layouts/items_dat.h"
 
 // The fields of one item that the list shows, numbered as in the list.
 struct ItemRecord {

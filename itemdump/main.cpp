@@ -1,7 +1,7 @@
 // itemdump: writes the BRAX2 items of ITEMS.DAT as the text list B2ITEMS.TXT.
-#include "console.h"
-#include "file_system.h"
-#include "host_process.h"
+#include "host/console.h"
+#include "host/file_system.h"
+#include "host/host_process.h"
 #include "program.h"
 
 int main(int argc, char** argv) {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "console.h"
-#include "file_system.h"
-#include "info_options.h"
+#include "host/console.h"
+#include "host/file_system.h"
+#include "host/info_options.h"
+#include "host/text_file.h"
 #include "item_list.h"
-#include "text_file.h"
 
 namespace {
 

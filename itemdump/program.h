@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "file_system.h"
+#include "host/console.h"
+#include "host/file_system.h"
 
 // The whole program on the working directory of fs, with the parameters
 // that follow the program name; returns the exit code.

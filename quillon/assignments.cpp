@@ -2,11 +2,11 @@
 // the translation of "do <variable> <operator> <operands>".
 #include <cstdint>
 
+#include "basics/map_number.h"
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "construct_helpers.h"
 #include "constructs.h"
-#include "map_number.h"
-#include "text_ops.h"
-#include "variables.h"
 #include "writer.h"
 
 namespace {

@@ -4,12 +4,12 @@
 // statement for the closing step, so they can stand in a one-line IF.
 #include <cstdint>
 
+#include "basics/map_number.h"
+#include "basics/path_rules.h"
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "constructs.h"
 #include "jump.h"
-#include "map_number.h"
-#include "path_rules.h"
-#include "text_ops.h"
-#include "variables.h"
 #include "writer.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Conditions: the REF "@if" in its forms, one-line and block IFs, and the
 // block end.
+#include "basics/map_number.h"
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "construct_helpers.h"
 #include "constructs.h"
-#include "map_number.h"
-#include "text_ops.h"
-#include "variables.h"
 #include "writer.h"
 
 namespace {

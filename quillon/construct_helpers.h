@@ -3,8 +3,8 @@
 // removal of leading words, the words that open a block.
 #pragma once
 
+#include "basics/text.h"
 #include "script_state.h"
-#include "text.h"
 
 // A line whose first character after leading blanks is "@" starts the next
 // statement and so ends a text block, a file block or a list.

@@ -3,9 +3,9 @@
 // text and may write KSC lines and read further input lines.
 #pragma once
 
+#include "basics/text.h"
 #include "script_state.h"
 #include "statement.h"
-#include "text.h"
 
 // Text output.
 void WriteTalkLine(ScriptState& s, Statement& st);                      // "@do talk"

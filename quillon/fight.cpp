@@ -1,11 +1,11 @@
 // Fight blocks: the sixteen definition lines after "@fight" become the
 // temporaries of the KSC fight routine, its call, and one IF line for each
 // outcome that leads somewhere.
+#include "basics/path_rules.h"
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "constructs.h"
 #include "jump.h"
-#include "path_rules.h"
-#include "text_ops.h"
-#include "variables.h"
 #include "writer.h"
 
 namespace {

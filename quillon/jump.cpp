@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "labels.h"
-#include "path_rules.h"
-#include "text_ops.h"
-#include "variables.h"
+#include "basics/labels.h"
+#include "basics/path_rules.h"
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "writer.h"
 
 namespace {

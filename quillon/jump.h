@@ -2,8 +2,8 @@
 // statements; it cuts labels the same way wherever they appear.
 #pragma once
 
+#include "basics/text.h"
 #include "script_state.h"
-#include "text.h"
 
 // The name of the script being converted: its file name without ".REF"
 // ("TOWN.REF" gives "TOWN").

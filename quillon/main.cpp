@@ -1,6 +1,6 @@
-#include "console.h"
-#include "file_system.h"
-#include "host_process.h"
+#include "host/console.h"
+#include "host/file_system.h"
+#include "host/host_process.h"
 #include "program.h"
 
 int main(int argc, char** argv) {

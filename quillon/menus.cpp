@@ -1,9 +1,9 @@
 // Lists whose items follow the statement line by line: the choice menu with
 // its option conditions, and the shop's buy list.
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "construct_helpers.h"
 #include "constructs.h"
-#include "text_ops.h"
-#include "variables.h"
 #include "writer.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <memory>
 #include <set>
 
-#include "console.h"
-#include "file_system.h"
-#include "info_options.h"
+#include "basics/path_rules.h"
+#include "basics/text_ops.h"
+#include "host/console.h"
+#include "host/file_system.h"
+#include "host/info_options.h"
 #include "script_pass.h"
-#include "path_rules.h"
 #include "script_state.h"
-#include "text_ops.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "file_system.h"
-#include "text.h"
+#include "basics/text.h"
+#include "host/console.h"
+#include "host/file_system.h"
 
 // The pattern typed, completed: directory part as typed, name and
 // extension in upper case, ".REF" when no extension or ".*" was given.

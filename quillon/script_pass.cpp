@@ -1,8 +1,8 @@
 #include "script_pass.h"
 
-#include "file_system.h"
+#include "basics/text_ops.h"
+#include "host/file_system.h"
 #include "statement.h"
-#include "text_ops.h"
 #include "writer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "file_system.h"
+#include "host/file_system.h"
 #include "script_state.h"
 
 // Converts s.ScriptIn into s.ScriptOut (both already open).

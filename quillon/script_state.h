@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text.h"
-#include "text_file.h"
+#include "basics/text.h"
+#include "host/text_file.h"
 
 // Watches one conversion: every REF line read, every statement translated,
 // every jump or label built and every piece of KSC written, in order. The

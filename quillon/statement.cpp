@@ -1,10 +1,10 @@
 #include "statement.h"
 
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "construct_helpers.h"
 #include "constructs.h"
 #include "jump.h"
-#include "text_ops.h"
-#include "variables.h"
 #include "writer.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Translation of one REF statement line into KSC lines.
 #pragma once
 
+#include "basics/text.h"
 #include "script_state.h"
-#include "text.h"
 
 // The working state of one statement: its text, its lower-case form and
 // its words W[1] to W[50] (W[0] is unused; missing words are empty).

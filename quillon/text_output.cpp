@@ -1,9 +1,9 @@
 // Text output: talk, log and write lines, text and file blocks, the status
 // and queue bars.
+#include "basics/text_ops.h"
+#include "basics/variables.h"
 #include "construct_helpers.h"
 #include "constructs.h"
-#include "text_ops.h"
-#include "variables.h"
 #include "writer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "constructs.h"
 #include "construct_test_util.h"
+#include "constructs.h"
 
 TEST(TextOutput, TalkLineSendsTheThirdWordOnly) {
   ExpectScripts({

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "text_ops.h"
+#include "basics/text_ops.h"
 
 namespace {
 // Past this many open IFs the count is taken as lost and starts again.

@@ -2,8 +2,8 @@
 // small text operations of the script converter.
 #pragma once
 
+#include "basics/text.h"
 #include "script_state.h"
-#include "text.h"
 
 Text IndentText(ScriptState& s, const Text& text);
 void WriteFragment(ScriptState& s, const Text& text);

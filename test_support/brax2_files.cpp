@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "binary.h"
+#include "layouts/binary.h"
 #include "test_support.h"
 
 namespace brax2_files {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "host_fs.h"
+#include "host/host_fs.h"
+#include "host/text_file.h"
 #include "script_pass.h"
 #include "script_state.h"
 #include "statement.h"
-#include "text_file.h"
 
 // A ScriptState wired to an in-memory REF input and KSC output.
 struct MemoryScript {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host_fs.h"
+#include "host/host_fs.h"
 
 // Joins lines, each closed by CR LF, as a REF or KSC file holds them.
 std::string Lines(const std::vector<std::string>& lines);

@@ -12,8 +12,8 @@
 
 #include "brax2_files.h"
 #include "e2e_util.h"
-#include "tool_texts.h"
 #include "pty_run.h"
+#include "tool_texts.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "cp437.h"
+#include "basics/cp437.h"
 
 namespace {
 

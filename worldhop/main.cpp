@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "file_system.h"
-#include "host_process.h"
-#include "info_options.h"
-#include "screen.h"
+#include "host/console.h"
+#include "host/file_system.h"
+#include "host/host_process.h"
+#include "host/info_options.h"
+#include "host/screen.h"
 #include "program.h"
 
 int main(int argc, char** argv) {

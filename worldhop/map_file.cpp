@@ -5,11 +5,11 @@
 #include <cstring>
 #include <optional>
 
-#include "binary.h"
-#include "kworld_dat.h"
-#include "labels.h"
-#include "map_number.h"
-#include "text_ops.h"
+#include "basics/labels.h"
+#include "basics/map_number.h"
+#include "basics/text_ops.h"
+#include "layouts/binary.h"
+#include "layouts/kworld_dat.h"
 #include "write_coloured.h"
 
 namespace {

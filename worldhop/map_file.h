@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host_fs.h"
-#include "kmap_dat.h"
-#include "map_dat.h"
-#include "screen.h"
-#include "text.h"
+#include "basics/text.h"
+#include "host/host_fs.h"
+#include "host/screen.h"
+#include "layouts/kmap_dat.h"
+#include "layouts/map_dat.h"
 #include "worldhop_state.h"
 
 // Converts one MAP.DAT record into the bytes written for it to KMAP.DAT:

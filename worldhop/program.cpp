@@ -5,11 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "console.h"
-#include "file_system.h"
+#include "basics/path_rules.h"
+#include "basics/text_ops.h"
+#include "host/console.h"
+#include "host/file_system.h"
 #include "map_file.h"
-#include "path_rules.h"
-#include "text_ops.h"
 
 namespace {
 

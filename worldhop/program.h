@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "file_system.h"
-#include "path_rules.h"
-#include "screen.h"
+#include "basics/path_rules.h"
+#include "host/console.h"
+#include "host/file_system.h"
+#include "host/screen.h"
 #include "worldhop_state.h"
 
 // A directory parameter in host form, trailing separators removed (never

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "binary.h"
-#include "text_ops.h"
+#include "basics/text_ops.h"
+#include "layouts/binary.h"
 
 bool ReadSourceRecord(ByteSource& source, std::string& record, std::string* reason) {
   record.assign(kSourceWorldSize, '\0');

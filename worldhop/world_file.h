@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "host_fs.h"
-#include "kworld_dat.h"
-#include "text.h"
-#include "world_dat.h"
+#include "basics/text.h"
+#include "host/host_fs.h"
+#include "layouts/kworld_dat.h"
+#include "layouts/world_dat.h"
 
 // WORLD.DAT: the name and the two position tables, by BRAX2 map number.
 struct SourceWorld {

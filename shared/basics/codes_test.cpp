@@ -1,0 +1,106 @@
+#include "basics/codes.h"
+
+#include <gtest/gtest.h>
+
+#include "basics/text_ops.h"
+
+namespace {
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+TEST(CodesTest, TranslatesBacktickCodesAndPlainDollars) {
+  const Case cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      // Dollar signs not after a backtick get "`G".
+      {"$", "$`G"},
+      {"Cost: $5", "Cost: $`G5"},
+      {"$$", "$`G$`G"},
+      {"`$Gold", "`EGold"},
+      {"`$$5", "`E$`G5"},
+      // Variable codes: the "0" forms and "`p11" go before the bare letters.
+      {"`p05", "\\5"},
+      {"`p12", "\\12"},
+      {"`p11", "^2"},
+      {"`s03", "$3"},
+      {"`s10", "$10"},
+      {"`t07", "#7"},
+      {"`t20", "#20"},
+      {"`v01", "\\101"},
+      {"`v40", "\\140"},
+      {"`n", "*2"},
+      {"`e", "$19"},  // no "`G" behind a dollar brought in by a row
+      {"`*", "~8"},
+      // Control and colour codes.
+      {"`xx", " x"},
+      {"`d", "]8"},
+      {"a`\\b", "a\r\nb"},
+      {"`c", "\f\r\n\r\n"},
+      {"`0Hi", "`AHi"},
+      {"`!`@`#`%", "`B`C`D`F"},
+      {"`r2", "`R2"},
+      {"`k", "`K"},
+      {"`b", "`F"},
+      // "`!" keeps its colour "`B"; the "`b" code never takes it.
+      {"`!", "`B"},
+      {"`!x`b", "`Bx`F"},
+      {"`B`!", "`F`B"},
+      {"`2Hello", "`2Hello"},  // not a code of the table
+      // Doubled backticks vanish before any code is read.
+      {"````", ""},
+      {"```0", "`A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(TranslateCodes(c.input), c.expected);
+  }
+}
+
+TEST(CodesTest, OnlyTheFirstOccurrenceIgnoresLetterCase) {
+  const Case cases[] = {
+      {"`N", "*2"},
+      {"`N`n", "*2*2"},
+      {"`n`N", "*2`N"},
+      {"`N`N", "*2`N"},
+      {"`V05", "\\105"},
+      // "`e" runs before the colour rows: a later "`E" (the colour row's
+      // own output form) stays, the first is taken as "`e".
+      {"`E`E", "$19`E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(TranslateCodes(c.input), c.expected);
+  }
+}
+
+TEST(CodesTest, ResultsAreCutTo255) {
+  // 200 dollars grow to 600 characters by the "`G" insertions.
+  Text dollars = RepeatChar('$', 200);
+  Text out = TranslateCodes(dollars);
+  ASSERT_EQ(out.size(), 255u);
+  Text expected;
+  while (expected.size() < 255) expected += "$`G";
+  EXPECT_EQ(out, expected);
+
+  // "`c" grows by three characters per code.
+  Text clears;
+  while (clears.size() < 254) clears += "`c";
+  Text cleared = TranslateCodes(clears);
+  EXPECT_EQ(cleared.size(), 255u);
+  EXPECT_EQ(SubText(cleared, 1, 5), "\f\r\n\r\n");
+}
+
+// A text without a backtick or a "$" passes the code translation unchanged
+// and unread: this holds only while every code begins with a backtick.
+TEST(CodesTest, EveryCodeBeginsWithABacktick) {
+  for (const auto& [code, replacement] : CodeTable) {
+    SCOPED_TRACE(code);
+    ASSERT_GE(code.size(), 2u);
+    EXPECT_EQ(code[0], '`');
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Plain console output, shown at once: code page 437 text on standard
+// output in the host's form (UTF-8 and LF line ends on POSIX; the console's
+// own characters, or code page 437 bytes, and CR LF on Windows).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "basics/cp437.h"
+
+void ConsoleWrite(std::string_view cp437);
+// Host text (UTF-8) on standard output, as it is, shown at once.
+void ConsoleWriteHost(std::string_view utf8);
+void ConsoleWriteLine(std::string_view cp437 = {});
+// A short explanation on standard error, one line. The message is host
+// text (a path as the host names it, the host's reason) and is written as
+// it is, without conversion.
+void ConsoleError(std::string_view message);
+
+// The console as the tools write to it, behind one interface: the process's
+// own (HostConsole, over the functions above) or one in memory for tests.
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void Write(std::string_view cp437) = 0;
+  virtual void WriteLine(std::string_view cp437 = {}) = 0;
+  // Host text on standard error, one line.
+  virtual void Error(std::string_view message) = 0;
+};
+
+Console& HostConsole();
+
+// What a run wrote: standard output as code page 437 bytes with "\n" line
+// ends, standard error as host text with "\n".
+class MemoryConsole : public Console {
+ public:
+  void Write(std::string_view cp437) override { out += cp437; }
+  void WriteLine(std::string_view cp437 = {}) override {
+    out += cp437;
+    out += '\n';
+  }
+  void Error(std::string_view message) override {
+    err += message;
+    err += '\n';
+  }
+  std::string out;
+  std::string err;
+};

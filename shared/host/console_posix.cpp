@@ -1,0 +1,26 @@
+// Plain console output on a POSIX host: code page 437 text shown as UTF-8
+// on standard output.
+#include "host/console.h"
+
+#include <cstdio>
+
+namespace {
+
+void WriteAndFlush(std::FILE* stream, std::string_view bytes) {
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+void ConsoleWrite(std::string_view cp437) { WriteAndFlush(stdout, Cp437ToUtf8(cp437)); }
+
+void ConsoleWriteHost(std::string_view utf8) { WriteAndFlush(stdout, utf8); }
+
+void ConsoleWriteLine(std::string_view cp437) {
+  WriteAndFlush(stdout, Cp437ToUtf8(cp437) + "\n");
+}
+
+void ConsoleError(std::string_view message) {
+  WriteAndFlush(stderr, std::string(message) + "\n");
+}

@@ -1,7 +1,0 @@
-// On POSIX the parameters arrive as the bytes that were typed.
-#include "host_process.h"
-
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-  if (argc < 1) return {};
-  return std::vector<std::string>(argv + 1, argv + argc);
-}
