@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
-
 std::string Base64Decode(const std::string& in) {
   std::string out;
   int bits = 0;
@@ -58,23 +56,14 @@ std::string ChromiumPath() {
 }
 
 std::vector<std::string> ChromiumFlags(const std::string& profile_dir) {
+  // The tests go from place to place in a page faster than a person does:
+  // without the last flag, the browser ignores a page's changes of address
+  // beyond 200 in 10 seconds.
   std::vector<std::string> flags = {"--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                                    "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile_dir};
+                                    "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile_dir,
+                                    "--disable-ipc-flooding-protection"};
   if (geteuid() == 0) flags.push_back("--no-sandbox");
   return flags;
-}
-
-std::string DumpDom(const std::string& url, const std::string& profile_dir) {
-  std::string cmd = ChromiumPath();
-  for (const std::string& f : ChromiumFlags(profile_dir)) cmd += " '" + f + "'";
-  cmd += " --dump-dom '" + url + "' 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) throw std::runtime_error("cannot run chromium");
-  std::string out;
-  char buf[65536];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  pclose(p);
-  return out;
 }
 
 ChromiumSession::ChromiumSession(const std::string& profile_dir, int width, int height) {
@@ -157,7 +146,7 @@ std::string ChromiumSession::Send(const std::string& method, const std::string& 
       }
     }
     pollfd p{from_browser_, POLLIN, 0};
-    if (poll(&p, 1, kTimeoutMs) <= 0) throw std::runtime_error(method + ": no answer from chromium");
+    if (poll(&p, 1, timeout_ms_) <= 0) throw std::runtime_error(method + ": no answer from chromium");
     char buf[65536];
     ssize_t n = read(from_browser_, buf, sizeof buf);
     if (n <= 0) throw std::runtime_error(method + ": chromium ended");
@@ -175,9 +164,24 @@ void ChromiumSession::Open(const std::string& url) {
 }
 
 std::string ChromiumSession::Evaluate(const std::string& expression) {
-  std::string reply = Send("Runtime.evaluate", "{\"expression\":" + JsonQuote("String(" + expression + ")") +
-                                                   ",\"returnByValue\":true}");
+  std::string reply = Send("Runtime.evaluate", "{\"expression\":" + JsonQuote("(async()=>String(await (" + expression + ")))()") +
+                                                   ",\"returnByValue\":true,\"awaitPromise\":true}");
+  if (reply.find("\"exceptionDetails\":") != std::string::npos) {
+    throw std::runtime_error("the page threw: " + JsonStringField(reply, "description"));
+  }
   return JsonStringField(reply, "value");
+}
+
+bool ChromiumSession::WaitFor(const std::string& expression, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (Evaluate("!!(" + expression + ")") == "true") return true;
+    usleep(50000);
+  }
+  return false;
+}
+
+void ChromiumSession::Type(const std::string& text) {
+  Send("Input.insertText", "{\"text\":" + JsonQuote(text) + "}");
 }
 
 void ChromiumSession::Click(double x, double y) {
