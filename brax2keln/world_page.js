@@ -259,14 +259,19 @@ function shapeOf(ch) {
   return shape;
 }
 // A screen's picture, put together pixel by pixel from the shapes.
+let pixels = null;
 function drawCells(canvas, s, showBlocked) {
   const cw = CW * DPR, chh = CH * DPR, w = COLS * cw, h = ROWS * chh;
-  canvas.width = w;
-  canvas.height = h;
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+  }
   canvas.style.width = COLS * CW + 'px';
   canvas.style.height = ROWS * CH + 'px';
   const g = canvas.getContext('2d', {alpha: false});
-  const img = g.createImageData(w, h);
+  // One picture's pixels at a time, the same buffer each time.
+  if (!pixels || pixels.width !== w) pixels = g.createImageData(w, h);
+  const img = pixels;
   const px = new Uint32Array(img.data.buffer);
   const c = cellsOf(s);
   const pack = (v) => (255 << 24) | (v[2] << 16) | (v[1] << 8) | v[0];
@@ -489,8 +494,14 @@ function updateShown() {
     const last = Math.min(l.secs.length - 1, Math.floor((innerHeight + NEAR - top) / screenHeight));
     for (let i = first; i <= last; i++) near.add(l.secs[i]);
   }
-  for (const sec of drawnScreens) if (!near.has(sec)) clearScreen(sec);
   for (const sec of near) renderScreen(sec);
+  // Let go only of what is well out of view, so a scroll back and forth
+  // does not draw the same screens again and again.
+  for (const sec of drawnScreens) {
+    if (near.has(sec)) continue;
+    const b = sec.getBoundingClientRect();
+    if (b.bottom < -3 * NEAR || b.top > innerHeight + 3 * NEAR) clearScreen(sec);
+  }
 }
 // Scrolls a section of a list to the top of the view, below the bar.
 function scrollToScreen(sec) {
@@ -519,9 +530,13 @@ function drawPending() {
   }
   toDraw.clear();
 }
+// The canvases of screens let go, kept for the next to be drawn: a canvas
+// made anew for each screen scrolled past leaves the browser much to
+// collect.
+const canvases = [];
 function clearScreen(sec) {
-  const canvas = sec.querySelector('canvas');
-  if (canvas) canvas.width = 0;
+  const canvas = sec.querySelector('.cells canvas');
+  if (canvas && canvases.length < 16) canvases.push(canvas);
   sec.replaceChildren();
   drawnScreens.delete(sec);
 }
@@ -552,7 +567,7 @@ function renderScreen(sec) {
   sec.append(el('h3', null, placed ? 'Screen ' + s.n + ' ' : 'MAP.DAT record ' + s.record + ' ', nameEl(s.name),
       el('span', {cls: 'where', text: where.join(' \u00b7 ')})));
   const showBlocked = sec.classList.contains('show-blocked');
-  const canvas = el('canvas', {width: COLS * CW, height: ROWS * CH});
+  const canvas = canvases.pop() || el('canvas', {width: COLS * CW, height: ROWS * CH});
   toDraw.add(sec);
   if (toDraw.size === 1) requestAnimationFrame(drawPending);
   const cells = el('div', {cls: 'cells'}, canvas);
