@@ -6,12 +6,17 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 
-.PHONY: all build test test-plain test-sanitize clean
+.PHONY: all build build-all test test-plain test-sanitize clean
 
 all: build
 
+# The tools and the sample world's generator that the demo runs; the tests
+# and benchmarks are built by the targets that run them.
 build:
 	$(CMAKE) -S . -B build -DKIT_WERROR=ON
+	$(CMAKE) --build build -j $(JOBS) --target tools make_world
+
+build-all: build
 	$(CMAKE) --build build -j $(JOBS)
 
 test: test-plain test-sanitize test-windows
@@ -37,7 +42,7 @@ test-deps:
 	  fi; \
 	fi
 
-test-plain: test-deps build
+test-plain: test-deps build-all
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
 
 test-sanitize: test-deps
@@ -51,13 +56,16 @@ clean:
 # The Windows programs, cross-compiled with Debian's mingw-w64 toolchain into
 # build-win/bin/ (static: no DLL to ship); their tests run under Wine, and
 # package-windows zips them with QUILLON.DOC and README.TXT for designers.
-.PHONY: windows test-windows package-windows
+.PHONY: windows windows-all test-windows package-windows
 windows:
 	windows/install_tools.sh
 	$(CMAKE) -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKIT_WERROR=ON
+	$(CMAKE) --build build-win -j $(JOBS) --target tools
+
+windows-all: windows
 	$(CMAKE) --build build-win -j $(JOBS)
 
-test-windows: build windows
+test-windows: test-deps build-all windows-all
 	JOBS=$(JOBS) windows/run_tests.sh build build-win
 
 package-windows: windows
