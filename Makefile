@@ -10,19 +10,21 @@ CTEST ?= ctest
 
 all: build
 
-# The tools and the sample world's generator that the demo runs; the tests
-# and benchmarks are built by the targets that run them.
+# The tools, what they are installed with and the sample world's generator
+# that the demo runs (CMake's target kit); the tests and benchmarks are
+# built by the targets that run them.
 build:
 	$(CMAKE) -S . -B build -DKIT_WERROR=ON
-	$(CMAKE) --build build -j $(JOBS) --target tools make_world
+	$(CMAKE) --build build -j $(JOBS) --target kit
 
 build-all: build
 	$(CMAKE) --build build -j $(JOBS)
 
 test: test-plain test-sanitize test-windows
 
-# What only the tests need: GoogleTest, and for the browser tests of
-# WORLD.HTML Debian's chromium and libpng (which reads its screenshots).
+# What only the tests need: GoogleTest, for the browser tests of WORLD.HTML
+# Debian's chromium and libpng (which reads its screenshots), and lintian,
+# which checks the Debian package.
 # Debian's packages are installed when we run as root, else make stops with
 # the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
@@ -33,6 +35,7 @@ test-deps:
 	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
 	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
 	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
