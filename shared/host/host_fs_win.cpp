@@ -319,7 +319,10 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
   for (;;) {
     std::wstring temp = Wide(dir + "." + base + "." + std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(++counter));
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for deletion, so that the control handler can remove the file
+    // while it is still being written.
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
