@@ -359,7 +359,8 @@ FolderListing::FolderListing(std::string_view dir) : dir_(dir) {
 std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& entry) const {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(Wide(Join(entry)).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  constexpr DWORD kNotShown = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
+  constexpr DWORD kNotShown =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
   if ((data.dwFileAttributes & kNotShown) != 0) return std::nullopt;
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
