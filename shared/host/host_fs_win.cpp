@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -158,9 +159,11 @@ std::pair<std::string, std::string> SplitLast(std::string_view path) {
 }
 
 // Every entry of folder dir but "." and ".." (empty: the working folder),
-// in the order the folder lists them; false when it cannot be read, with
-// the error in GetLastError.
-bool ReadFolder(const std::string& dir, std::vector<std::string>& names) {
+// in the order the folder lists them, and into aliases (when given) the
+// 8.3 alias of each long name, as DOS programs see it; false when the
+// folder cannot be read, with the error in GetLastError.
+bool ReadFolder(const std::string& dir, std::vector<std::string>& names,
+                std::map<std::string, std::string>* aliases = nullptr) {
   std::string folder = dir;
   if (!folder.empty() && !IsPathSeparator(folder.back()) && folder.back() != ':') folder += '\\';
   WIN32_FIND_DATAW data;
@@ -168,7 +171,11 @@ bool ReadFolder(const std::string& dir, std::vector<std::string>& names) {
   if (h == INVALID_HANDLE_VALUE) return false;
   do {
     std::string entry = Narrow(data.cFileName);
-    if (entry != "." && entry != "..") names.push_back(std::move(entry));
+    if (entry == "." || entry == "..") continue;
+    if (aliases != nullptr && !IsValidDosName(entry) && data.cAlternateFileName[0] != L'\0') {
+      aliases->emplace(entry, UpperAscii(Narrow(data.cAlternateFileName)));
+    }
+    names.push_back(std::move(entry));
   } while (FindNextFileW(h, &data));
   FindClose(h);
   return true;
@@ -299,18 +306,6 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
     throw FileError(5, given, "not a regular file");
   }
   return std::make_unique<HandleSource>(h, given);
-}
-
-std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
-  std::string given(path);
-  if (IsDirectory(AttributesOf(given))) Fail(5, given, ERROR_ACCESS_DENIED);
-  HANDLE h = CreateFileW(Wide(PathForCreate(given)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
-    Fail(DosErrorForWin32(error), given, error);
-  }
-  return std::make_unique<HandleSink>(h, given);
 }
 
 void CheckReplaceable(const std::string& host_path, std::string_view name) {
@@ -480,35 +475,14 @@ FolderListing::FolderListing(std::string_view dir) : dir_(dir) {
     missing_ = true;
     return;
   }
-  if (!ReadFolder(dir_, names_)) return;
+  if (!ReadFolder(dir_, names_, &aliases_)) return;
   Index();
 }
 
-std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
-  std::vector<FoundFile> found;
-  if (missing_) return found;
-  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
-  for (std::size_t index : upper_) {
-    const std::string& entry = names_[index];
-    if (entry.front() == '.') continue;
-    WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(Wide(Join(entry)).c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) continue;
-    FindClose(h);
-    if ((data.dwFileAttributes & kNotAFile) != 0) continue;
-    // A long name is seen under its 8.3 alias, as DOS programs see it.
-    std::string dos_name = UpperAscii(IsValidDosName(entry) ? entry : Narrow(data.cAlternateFileName));
-    if (!IsValidDosName(dos_name)) continue;
-    Text name(dos_name);
-    if (!MatchesDosPattern(name, pattern)) continue;
-    found.push_back({dos_name, entry, (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
-  }
-  // Aliases sort by themselves, not by the long names they stand for.
-  std::stable_sort(found.begin(), found.end(),
-                   [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
-  return found;
-}
-
-std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
-  return FolderListing(dir).Match(pattern);
+std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& entry) const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(Join(entry)).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  constexpr DWORD kNotShown = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
+  if ((data.dwFileAttributes & kNotShown) != 0) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
