@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,11 +13,11 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 
 #include "basics/dos_names.h"
 #include "host/host_posix.h"
+#include "host/signals_posix.h"
 #include "host/temporary_file.h"
 
 namespace {
@@ -178,34 +177,9 @@ class FdSink : public ByteSink {
 };
 
 // Temporary files of replacements in progress are removed by a signal
-// that ends the process; the handler only reads the slots and calls unlink.
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr std::size_t kSignalCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
-struct sigaction g_previous_actions[kSignalCount];
-
-void RemoveTemporariesOnSignal(int sig) {
-  int saved_errno = errno;
+// that ends the process; the action only reads the slots and calls unlink.
+void RemoveTemporaries() {
   TemporarySlots<char>::RemoveAll([](const char* path) { ::unlink(path); });
-  // Then whatever was there before: another cleanup, or the default end.
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (kCleanupSignals[i] == sig) sigaction(sig, &g_previous_actions[i], nullptr);
-  }
-  raise(sig);
-  errno = saved_errno;
-}
-
-void InstallCleanupHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    struct sigaction act {};
-    act.sa_handler = RemoveTemporariesOnSignal;
-    sigemptyset(&act.sa_mask);
-    sigaction(kCleanupSignals[i], &act, &g_previous_actions[i]);
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (g_previous_actions[i].sa_handler == SIG_IGN) sigaction(kCleanupSignals[i], &g_previous_actions[i], nullptr);
-  }
 }
 
 // What a replacement needs of this host.
@@ -316,20 +290,6 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
   return std::make_unique<FdSource>(fd, given);
 }
 
-std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
-  std::string given(path);
-  std::string host = PathForCreate(path);
-  int fd;
-  do {
-    fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    int err = errno;
-    throw FileError(DosErrorForOpen(err, path), given, Reason(err));
-  }
-  return std::make_unique<FdSink>(fd, given);
-}
-
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs) {
   std::string given(name);
@@ -360,27 +320,18 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
 
   auto [dir, base] = SplitLast(host_path);
   static unsigned counter = 0;
+  AtEndingSignal(RemoveTemporaries);
   // No signal may end the process between the create and the registration
   // that lets the handler remove the file.
-  InstallCleanupHandlers();
-  sigset_t cleanup, saved;
-  sigemptyset(&cleanup);
-  for (int sig : kCleanupSignals) sigaddset(&cleanup, sig);
-  sigprocmask(SIG_BLOCK, &cleanup, &saved);
+  EndingSignalsHeld held;
   for (;;) {
     std::string temp = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;
-    if (fd < 0) {
-      int err = errno;
-      sigprocmask(SIG_SETMASK, &saved, nullptr);
-      throw refuse(err);
-    }
+    if (fd < 0) throw refuse(errno);
     // The new file keeps the permissions of the one it replaces.
     if (mode) ::fchmod(fd, *mode);
-    auto sink = std::make_unique<TemporaryFileSink<PosixReplacement>>(fd, std::move(temp), host_path, given);
-    sigprocmask(SIG_SETMASK, &saved, nullptr);
-    return sink;
+    return std::make_unique<TemporaryFileSink<PosixReplacement>>(fd, std::move(temp), host_path, given);
   }
 }
 
@@ -404,33 +355,10 @@ FolderListing::FolderListing(std::string_view dir) {
   Index();
 }
 
-std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
-  std::vector<FoundFile> found;
-  if (missing_) return found;
-  // In order of upper-case names, and of host names among those alike. A
-  // pattern without wildcards matches one valid 8.3 name at most, so only
-  // the entries of that name are looked at: a run given every file of a
-  // folder by name does not scan the folder once for each of them.
-  auto first = upper_.cbegin();
-  auto last = upper_.cend();
-  if (pattern.view().find_first_of("*?") == std::string_view::npos) {
-    std::tie(first, last) = Named(DosNameOf(pattern.view()));
-  }
-  for (auto it = first; it != last; ++it) {
-    const std::string& entry = names_[*it];
-    if (entry.front() == '.' || !IsValidDosName(entry)) continue;
-    std::string upper = UpperAscii(entry);
-    Text name(upper);
-    if (!MatchesDosPattern(name, pattern)) continue;
-    std::optional<struct stat> st = StatOf(Join(entry));
-    if (!st || !S_ISREG(st->st_mode)) continue;
-    found.push_back({std::move(upper), entry, static_cast<std::uint64_t>(st->st_size)});
-  }
-  return found;
-}
-
-std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
-  return FolderListing(dir).Match(pattern);
+std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& entry) const {
+  std::optional<struct stat> st = StatOf(Join(entry));
+  if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st->st_size);
 }
 
 int DosErrorForOpen(int err, std::string_view path) {

@@ -283,18 +283,6 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
   return std::make_unique<HandleSource>(h, given);
 }
 
-std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
-  std::string given(path);
-  if (IsDirectory(AttributesOf(given))) Fail(5, given, ERROR_ACCESS_DENIED);
-  HANDLE h = CreateFileW(Wide(PathForCreate(given)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    DWORD error = GetLastError();
-    Fail(DosErrorForWin32(error), given, error);
-  }
-  return std::make_unique<HandleSink>(h, given);
-}
-
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs) {
   std::string given(name);
@@ -354,37 +342,21 @@ FolderListing::FolderListing(std::string_view dir) : dir_(dir) {
   if (h == INVALID_HANDLE_VALUE) return;
   do {
     std::string entry = Narrow(data.cFileName);
-    if (entry != "." && entry != "..") names_.push_back(std::move(entry));
+    if (entry == "." || entry == "..") continue;
+    // A long name is seen under its 8.3 alias, as DOS programs see it.
+    if (!IsValidDosName(entry) && data.cAlternateFileName[0] != L'\0') {
+      aliases_.emplace(entry, UpperAscii(Narrow(data.cAlternateFileName)));
+    }
+    names_.push_back(std::move(entry));
   } while (FindNextFileW(h, &data));
   FindClose(h);
   Index();
 }
 
-std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
-  std::vector<FoundFile> found;
-  if (missing_) return found;
-  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
-  for (std::size_t index : upper_) {
-    const std::string& entry = names_[index];
-    if (entry.front() == '.') continue;
-    WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(Wide(Join(entry)).c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) continue;
-    FindClose(h);
-    if ((data.dwFileAttributes & kNotAFile) != 0) continue;
-    // A long name is seen under its 8.3 alias, as DOS programs see it.
-    std::string dos_name = UpperAscii(IsValidDosName(entry) ? entry : Narrow(data.cAlternateFileName));
-    if (!IsValidDosName(dos_name)) continue;
-    Text name(dos_name);
-    if (!MatchesDosPattern(name, pattern)) continue;
-    found.push_back({dos_name, entry, (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
-  }
-  // Aliases sort by themselves, not by the long names they stand for.
-  std::stable_sort(found.begin(), found.end(),
-                   [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
-  return found;
-}
-
-std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
-  return FolderListing(dir).Match(pattern);
+std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& entry) const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(Join(entry)).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  constexpr DWORD kNotShown = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
+  if ((data.dwFileAttributes & kNotShown) != 0) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
