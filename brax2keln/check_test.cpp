@@ -51,7 +51,7 @@ struct Fixture {
     if (edit) edit(k);
     std::vector<std::string> out;
     for (const Finding& f : CheckMigration(b, k)) {
-      if (f.kind == kind) out.push_back(FindingLine(f));
+      if (f.code() == kind) out.push_back(FindingLine(f));
     }
     return out;
   }
