@@ -56,7 +56,7 @@ struct Fixture {
     for (const NamedFile& k : scripts) fs.WriteFile("keln/" + k.name, k.bytes);
     std::vector<std::string> out;
     for (const Finding& f : CheckMigration(ListBrax2Folder(fs, "brax2"), ListKelnFolder(fs, "keln"))) {
-      if (f.kind == kind) out.push_back(FindingLine(f));
+      if (f.code() == kind) out.push_back(FindingLine(f));
     }
     return out;
   }
