@@ -65,12 +65,13 @@ class Checker {
   Checker(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches)
       : brax2_(brax2), switches_(switches) {
     std::string record;
-    StringSource in(brax2.world);
+    StringSource in(brax2.Read(brax2.world));
     ReadSourceRecord(in, record);
     world_ = DecodeSourceWorld(record);
-    maps_ = ReadBrax2Maps(brax2.maps);
-    kworld_ = ReadKelnWorld(keln.kworld, keln.kmap, &world_);
-    for (const NamedFile& f : keln.scripts) {
+    maps_ = ReadBrax2Maps(brax2.Read(brax2.maps));
+    kworld_ = ReadKelnWorld(keln.Read(keln.kworld), keln.Read(keln.kmap), &world_);
+    for (const ListedFile& f : keln.scripts) keln_files_.push_back({f.name, keln.Read(f)});
+    for (const NamedFile& f : keln_files_) {
       scripts_.emplace(f.name, ReadKscScript(f.name, f.bytes));
       disk_files_.emplace(f.name, &f);
     }
@@ -78,7 +79,7 @@ class Checker {
   }
 
   std::vector<Finding> Run() {
-    for (const NamedFile& ref : brax2_.scripts) CheckConversion(ref);
+    for (const ListedFile& ref : brax2_.scripts) CheckConversion({ref.name, brax2_.Read(ref)});
     for (const auto& [name, k] : scripts_) CheckScript(k);
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
       return a.at.file != b.at.file ? a.at.file < b.at.file : a.at.line < b.at.line;
@@ -522,6 +523,7 @@ class Checker {
   SourceWorld world_;
   std::vector<Brax2Map> maps_;
   KelnWorld kworld_;
+  std::vector<NamedFile> keln_files_;
   std::map<std::string, KscScript> scripts_;
   std::map<std::string, const NamedFile*> disk_files_;
   std::set<int> indexed_;
