@@ -58,11 +58,14 @@ PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, co
       if (out < 0 || dup2(out, 1) < 0) _exit(126);
       close(out);
     }
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    std::vector<char*> argv;
+    std::string wine = WineProgram();
+    if (RunsWindowsTools()) argv.push_back(wine.data());
+    argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     if (job_control) RunAsJob(argv);
-    execv(exe.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
 }
@@ -126,7 +129,39 @@ void PtyRun::Pump(int ms) {
     char buf[4096];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+    Take(buf, static_cast<std::size_t>(n));
     ms = 0;
+  }
+}
+
+void PtyRun::Take(const char* bytes, std::size_t n) {
+  if (!RunsWindowsTools()) {
+    out.append(bytes, n);
+    return;
+  }
+  // Escape sequences are dropped: ESC and one character, CSI (ESC "[") up
+  // to its final character, OSC (ESC "]") up to BEL or ESC "\".
+  enum { kText, kEscape, kCsi, kOsc, kOscEscape };
+  for (std::size_t i = 0; i < n; ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    switch (escape_) {
+      case kText:
+        if (c == 0x1b) escape_ = kEscape;
+        else if (c != '\r') out += static_cast<char>(c);
+        break;
+      case kEscape:
+        escape_ = c == '[' ? kCsi : c == ']' ? kOsc : kText;
+        break;
+      case kCsi:
+        if (c >= 0x40 && c <= 0x7e) escape_ = kText;
+        break;
+      case kOsc:
+        if (c == 0x07) escape_ = kText;
+        else if (c == 0x1b) escape_ = kOscEscape;
+        break;
+      default:
+        escape_ = c == '\\' ? kText : kOsc;
+        break;
+    }
   }
 }

@@ -33,10 +33,15 @@ class PtyRun {
   // Line editing and echo are off, as while the tool reads single keys.
   bool KeysRaw() const;
 
-  std::string out;  // everything the tool wrote to the terminal
+  // Everything the tool wrote to the terminal. A Windows tool writes to
+  // Wine's console, which draws it on the terminal with sequences of its
+  // own choosing: there out holds the text alone, without escape sequences
+  // and carriage returns.
+  std::string out;
 
  private:
   void Pump(int ms);
+  void Take(const char* bytes, std::size_t n);
   termios Mode() const;
 
   pid_t pid_ = -1;
@@ -44,4 +49,5 @@ class PtyRun {
   int probe_ = -1;  // the terminal side, held open to read its mode
   bool exited_ = false;
   termios before_{};
+  int escape_ = 0;  // where Take stands in an escape sequence (0: outside)
 };

@@ -31,9 +31,9 @@ TEST(Quillon, NothingFound) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"/N"}, "/N.REF not found.\n"},
-      {{"scripts\\x"}, "scripts/X.REF not found.\n"},
-      {{"missing/*.*"}, "missing/*.REF not found.\n"},
+      {{"/N"}, ShownAsTyped("/N") + ".REF not found.\n"},
+      {{"scripts\\x"}, ShownAsTyped("scripts\\") + "X.REF not found.\n"},
+      {{"missing/*.*"}, ShownAsTyped("missing/") + "*.REF not found.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -140,7 +140,7 @@ TEST(Quillon, FailedWriteReportsError101AndKeepsTheOldKsc) {
   RunResult r = RunTool("quillon", {"town"}, dir.path(), "", 60, 100'000);
   EXPECT_EQ(r.exit_code, 101);
   EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting TOWN.REFRuntime error 101 at TOWN.KSC.\n");
-  EXPECT_EQ(r.err, "quillon: TOWN.KSC: File too large\n");
+  EXPECT_TRUE(IsHostReason(r.err, "quillon: TOWN.KSC", "File too large"));
   EXPECT_EQ(ReadFile(dir / "TOWN.REF"), ref);
   EXPECT_EQ(ReadFile(dir / "TOWN.KSC"), "edited\r\n");
   EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"TOWN.KSC", "TOWN.REF"}));
