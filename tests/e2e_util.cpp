@@ -46,6 +46,8 @@ std::string FromWindowsConsole(const std::string& bytes) {
 
 bool RunsWindowsTools() { return !WindowsBinDir().empty(); }
 
+std::string ToolText(const std::string& bytes) { return RunsWindowsTools() ? FromWindowsConsole(bytes) : bytes; }
+
 std::string WineProgram() {
   static const std::string wine = [] {
     const char* path = std::getenv("PATH");
@@ -185,9 +187,7 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
   if (!reaped) waitpid(pid, &status, 0);
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);
-  if (RunsWindowsTools()) {
-    r.out = FromWindowsConsole(r.out);
-    r.err = FromWindowsConsole(r.err);
-  }
+  r.out = ToolText(r.out);
+  r.err = ToolText(r.err);
   return r;
 }

@@ -23,6 +23,11 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input = "",
                   int timeout_seconds = 60, unsigned long file_size_limit = 0);
 
+// What a tool wrote to a file in place of the console, as this host's
+// text: as it is from this host's tools; from the Windows tools code page
+// 437 read into UTF-8, CR LF as LF.
+std::string ToolText(const std::string& bytes);
+
 // Full path of a built tool: of this host's build, or of the Windows build
 // in the folder KIT_WINDOWS_BIN_DIR names, whose programs RunTool runs under
 // Wine and whose console output it gives back as this host's (UTF-8, LF).

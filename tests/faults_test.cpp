@@ -485,19 +485,23 @@ TEST(FaultsWorldhop, SignalInTheMiddleOfTheMapsRestoresTheTerminal) {
   }
 }
 
-TEST(FaultsWorldhop, SignalAtTheQuestionKeepsTheOldWorld) {
-  for (int sig : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+TEST(FaultsWorldhop, CtrlCAndSignalsAtTheQuestionKeepTheOldWorld) {
+  for (const Interruption& way : Interruptions()) {
+    SCOPED_TRACE(way.name);
     TempDir dir;
     MakeBrax2World(dir / "b2", 3);
     fs::create_directories(dir / "keln");
     ASSERT_EQ(RunTool("worldhop", {"b2", "keln"}, dir.path()).exit_code, 0);
     const auto old_world = Snapshot(dir / "keln");
     PtyRun term("worldhop", {"b2", "keln"}, dir.path());
-    ASSERT_TRUE(term.ReadUntil("[y/n]? ")) << term.out;
-    term.Signal(sig);
-    EXPECT_EQ(term.Wait(), 128 + sig);
-    EXPECT_TRUE(term.ModeRestored());
+    ASSERT_TRUE(term.ReadUntil("[y/n]?")) << term.out;
+    way.Apply(term);
+    EXPECT_TRUE(EndedBySignal(term.Wait(), way.sig));
+    // Under Wine the terminal is its console's; the console's own mode is
+    // tested in the Windows console tests.
+    if (!RunsWindowsTools()) {
+      EXPECT_TRUE(term.ModeRestored());
+    }
     EXPECT_EQ(Snapshot(dir / "keln"), old_world);
   }
 }

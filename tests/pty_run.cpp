@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -38,6 +39,32 @@ namespace {
 
 }  // namespace
 
+::testing::AssertionResult EndedBySignal(int exit_code, int sig) {
+  if (RunsWindowsTools() ? exit_code >= 0 : exit_code == 128 + sig) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit code " << exit_code << " after signal " << sig;
+}
+
+void Interruption::Apply(PtyRun& run) const {
+  if (typed) run.TypeCtrlC();
+  else run.Signal(sig);
+}
+
+std::vector<Interruption> Interruptions() {
+  std::vector<Interruption> ways{{"Ctrl-C", SIGINT, true}, {"SIGINT", SIGINT, false}};
+  if (!RunsWindowsTools()) ways.insert(ways.end(), {{"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}});
+  return ways;
+}
+
+std::string PtyRun::Unwrapped() const {
+  std::string text;
+  for (char c : out) {
+    if (c != '\r' && c != '\n') text += c;
+  }
+  return text;
+}
+
+std::string PtyRun::LineEnd() { return RunsWindowsTools() ? "\n" : "\r\n"; }
+
 PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd,
                bool job_control, const std::string& output_file) {
   winsize ws{};
@@ -46,6 +73,14 @@ PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, co
   std::string exe = ToolPath(tool);
   if (openpty(&master_, &probe_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
   tcgetattr(probe_, &before_);
+  if (RunsWindowsTools()) {
+    // Wine's console draws the keys it echoes itself; when the output is
+    // redirected it leaves the terminal's own echo on, which a console
+    // window does not have.
+    termios quiet = before_;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    tcsetattr(probe_, TCSANOW, &quiet);
+  }
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -140,7 +175,9 @@ void PtyRun::Take(const char* bytes, std::size_t n) {
     return;
   }
   // Escape sequences are dropped: ESC and one character, CSI (ESC "[") up
-  // to its final character, OSC (ESC "]") up to BEL or ESC "\".
+  // to its final character, OSC (ESC "]") up to BEL or ESC "\". The
+  // console moves the cursor over blanks rather than drawing them: a move
+  // to the right (CSI n C) stands for n blanks.
   enum { kText, kEscape, kCsi, kOsc, kOscEscape };
   for (std::size_t i = 0; i < n; ++i) {
     auto c = static_cast<unsigned char>(bytes[i]);
@@ -151,8 +188,11 @@ void PtyRun::Take(const char* bytes, std::size_t n) {
         break;
       case kEscape:
         escape_ = c == '[' ? kCsi : c == ']' ? kOsc : kText;
+        csi_number_ = 0;
         break;
       case kCsi:
+        if (c >= '0' && c <= '9') csi_number_ = csi_number_ * 10 + (c - '0');
+        if (c == 'C') out.append(static_cast<std::size_t>(std::max(csi_number_, 1)), ' ');
         if (c >= 0x40 && c <= 0x7e) escape_ = kText;
         break;
       case kOsc:
