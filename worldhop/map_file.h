@@ -17,6 +17,8 @@
 // Converts one MAP.DAT record into the bytes written for it to KMAP.DAT:
 // the KelnScreen and its hot-spot records. out is reused between screens.
 void ConvertScreen(std::string_view record, std::string& out);
+// The same bytes appended to out.
+void AppendScreen(std::string_view record, std::string& out);
 
 // Prefix and label, the label shortened to fit the room that the script
 // converter leaves labels of a script with that prefix.
