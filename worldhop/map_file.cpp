@@ -205,7 +205,8 @@ void AppendScreen(std::string_view record, std::string& out) {
   PutU16(out, base + kHotSpotCountAt, count);
 }
 
-MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen) {
+MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen,
+                        const MapRecordDone& record_done) {
   const CursorPos noted = screen.Cursor();
   const bool draw = screen.ShowsScreenControl();
 
@@ -251,6 +252,7 @@ MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, 
     int n = k < shown_at.size() ? shown_at[k] : 0;
     if (n == 0) {
       ++state.UnplacedMaps;
+      if (record_done) record_done();
       continue;
     }
     const std::size_t at = out.size();
@@ -268,6 +270,7 @@ MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, 
     batch.WriteIfFull();
     state.MapIndexList.push_back(
         MapIndexEntry{TranslateMapNumber(n), offset, static_cast<std::uint8_t>(state.World.PositionByteAt(n) == 0 ? 1 : 0)});
+    if (record_done) record_done();
   }
   batch.Write();
   state.MapsRead = k;
