@@ -267,10 +267,15 @@ MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, 
       WriteColoured(screen, GetText(std::string_view(out).substr(at), kKelnScreenNameAt, kKelnScreenNameRoom));
       screen.ClearToEndOfLine();
     }
-    batch.WriteIfFull();
     state.MapIndexList.push_back(
         MapIndexEntry{TranslateMapNumber(n), offset, static_cast<std::uint8_t>(state.World.PositionByteAt(n) == 0 ? 1 : 0)});
-    if (record_done) record_done();
+    if (record_done) {
+      // The caller is told of a record only once its screen is written.
+      batch.Write();
+      record_done();
+    } else {
+      batch.WriteIfFull();
+    }
   }
   batch.Write();
   state.MapsRead = k;

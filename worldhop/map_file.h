@@ -28,7 +28,8 @@ Text FitLabel(const Text& prefix, const Text& label);
 // How the map conversion ended.
 enum class MapsOutcome { kDone, kStopped };
 
-// Called once for every whole MAP.DAT record, after its conversion.
+// Called once for every whole MAP.DAT record, after its conversion, with
+// its screen written to kmap.
 using MapRecordDone = std::function<void()>;
 
 // Reads maps record by record, writes every placed screen to kmap and fills
