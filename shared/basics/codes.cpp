@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "basics/row_scan.h"
 #include "basics/text_ops.h"
 
 namespace {
@@ -182,19 +183,15 @@ bool TranslateByScan(Text& s) {
     text = std::string_view(marked, size);
   }
 
-  char out[Text::kMaxLength];
-  std::size_t n = 0;
-  std::size_t copied = 0;  // the text before this is in out
+  RowScan scan(text);
   // Grows by what each code could add at most; past 255 the scan gives up,
-  // before anything is written past out.
+  // before anything is written past its room.
   std::size_t bound = text.size();
-  std::uint32_t met = 0;  // rows already matched in some case
-  const char* const begin = text.data();
   const std::size_t size = text.size();
   for (std::size_t i = 0; i + 1 < size;) {
-    const void* hit = std::memchr(begin + i, '`', size - 1 - i);
+    const void* hit = std::memchr(text.data() + i, '`', size - 1 - i);
     if (hit == nullptr) break;
-    i = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+    i = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
     const unsigned char next = static_cast<unsigned char>(text[i + 1]);
     bound += kGrowthAfter[next];
     if (bound > Text::kMaxLength) return false;
@@ -202,30 +199,15 @@ bool TranslateByScan(Text& s) {
     for (std::uint32_t rows = kRowsAfter[next]; rows != 0 && !taken; rows &= rows - 1) {
       const int r = std::countr_zero(rows);
       const auto& [code, ksc] = CodeTable[r];
-      if (code.size() > size - i) continue;
-      bool exact = true;
-      bool any_case = true;
-      for (std::size_t j = 1; j < code.size() && any_case; ++j) {
-        exact = exact && text[i + j] == code[j];
-        any_case = UpCaseChar(text[i + j]) == UpCaseChar(code[j]);
-      }
-      const std::uint32_t bit = std::uint32_t{1} << r;
-      if (!any_case || (!exact && (met & bit))) continue;
-      met |= bit;
-      std::memcpy(out + n, begin + copied, i - copied);
-      n += i - copied;
-      std::memcpy(out + n, ksc.data(), ksc.size());
-      n += ksc.size();
+      bool exact;
+      if (!MatchesAt(text, i, code, exact) || !scan.Takes(r, exact)) continue;
+      scan.Replace(i, code.size(), ksc);
       i += code.size();
-      copied = i;
       taken = true;
     }
     if (!taken) ++i;
   }
-  if (copied == 0 && text.data() == s.data()) return true;  // nothing changed
-  std::memcpy(out + n, begin + copied, size - copied);
-  n += size - copied;
-  s.Assign(std::string_view(out, n));
+  if (scan.Changed() || text.data() != s.data()) scan.StoreIn(s);
   return true;
 }
 

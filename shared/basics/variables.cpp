@@ -3,9 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "basics/codes.h"
+#include "basics/row_scan.h"
 #include "basics/text_ops.h"
 
 namespace {
@@ -119,20 +119,10 @@ constexpr std::array<std::uint32_t, std::size(NameTable)> kOverlapsAt = [] {
   return at;
 }();
 
-bool NameAt(std::string_view text, std::size_t i, std::string_view name, bool& exact) {
-  if (name.size() > text.size() - i) return false;
-  exact = true;
-  for (std::size_t j = 0; j < name.size(); ++j) {
-    if (UpCaseChar(text[i + j]) != UpCaseChar(name[j])) return false;
-    exact = exact && text[i + j] == name[j];
-  }
-  return true;
-}
-
 bool AnyNameAt(std::string_view text, std::size_t i) {
   bool exact;
   for (std::uint32_t rows = RowsAt(text, i); rows != 0; rows &= rows - 1) {
-    if (NameAt(text, i, NameTable[std::countr_zero(rows)].first, exact)) return true;
+    if (MatchesAt(text, i, NameTable[std::countr_zero(rows)].first, exact)) return true;
   }
   return false;
 }
@@ -153,39 +143,27 @@ void ApplyRowsInOrder(Text& s) {
 // exact case, or in any case when no place further left matched that row
 // while the row was still to run.
 bool TranslateByScan(Text& s) {
-  char out[Text::kMaxLength];
-  std::size_t n = 0;
-  std::size_t copied = 0;  // the text before this is in out
-  std::uint32_t met = 0;   // rows already matched in some case
   const std::string_view text = s.view();
+  RowScan scan(text);
   for (std::size_t i = 0; i < text.size();) {
     bool taken = false;
     for (std::uint32_t rows = RowsAt(text, i); rows != 0 && !taken; rows &= rows - 1) {
       const int r = std::countr_zero(rows);
       const auto& [name, form] = NameTable[r];
       bool exact;
-      if (!NameAt(text, i, name, exact)) continue;
+      if (!MatchesAt(text, i, name, exact)) continue;
       for (std::uint32_t d = kOverlapsAt[r]; d != 0; d &= d - 1) {
         const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(d));
         if (at < text.size() && AnyNameAt(text, at)) return false;
       }
-      const std::uint32_t bit = std::uint32_t{1} << r;
-      if (!exact && (met & bit)) continue;
-      met |= bit;
-      std::memcpy(out + n, text.data() + copied, i - copied);
-      n += i - copied;
-      std::memcpy(out + n, form.data(), form.size());
-      n += form.size();
+      if (!scan.Takes(r, exact)) continue;
+      scan.Replace(i, name.size(), form);
       i += name.size();
-      copied = i;
       taken = true;
     }
     if (!taken) ++i;
   }
-  if (copied == 0) return true;  // no name
-  std::memcpy(out + n, text.data() + copied, text.size() - copied);
-  n += text.size() - copied;
-  s.Assign(std::string_view(out, n));
+  if (scan.Changed()) scan.StoreIn(s);
   return true;
 }
 
