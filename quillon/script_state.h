@@ -69,6 +69,7 @@ struct ScriptState {
     kFragmentOpen,  // an IF fragment is written without line end and waits
   };
   LineState LineOpen = kNoLineOpen;
+  Text OpenFragment;  // the IF text of the fragment that waits
   bool LabelLine = false;
   HeldOutput* Held = nullptr;  // set while a governed statement is translated
   ScriptObserver* Observer = nullptr;

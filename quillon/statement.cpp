@@ -94,6 +94,7 @@ void CloseStatement(ScriptState& s, Statement& st) {
 
   if (s.LineOpen == ScriptState::kOneLineIf) {
     WriteFragment(s, st.text);
+    s.OpenFragment = st.text;
     s.LineOpen = ScriptState::kFragmentOpen;
   } else {
     WriteStatement(s, st.text);
@@ -122,7 +123,9 @@ void CompleteOneLineIf(ScriptState& s, const Statement& st, const HeldOutput& he
     WriteDirectLine(s);
     for (const HeldOutput::Line& l : held.lines) WriteDirectLine(s, l.indented);
   } else {
-    WriteDirectLine(s, Text(held.lines.front().plain) + " : ENDIF");
+    // The statement stands one blank behind the IF text.
+    const Text blank = s.OpenFragment.Last() == ' ' ? Text() : Text(" ");
+    WriteDirectLine(s, blank + held.lines.front().plain + " : ENDIF");
   }
   s.LineOpen = ScriptState::kNoLineOpen;
   if (s.IfDepth > 0) --s.IfDepth;
