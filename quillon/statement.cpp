@@ -103,9 +103,10 @@ void CloseStatement(ScriptState& s, Statement& st) {
 }
 
 // Completes the one-line IF whose fragment waits on the line with what the
-// statement it governs wrote: one line goes behind the fragment, several
-// become a block that the IF encloses, and nothing leaves the IF waiting
-// for the next statement. An IF governed by an IF is written as it came.
+// statement it governs wrote: one line goes behind the fragment; several
+// become a block that the IF encloses; nothing gives an empty block, which
+// shows where the dropped statement stood. An IF governed by an IF is
+// written as it came.
 void CompleteOneLineIf(ScriptState& s, const Statement& st, const HeldOutput& held) {
   if (st.OpensIf) {
     for (const HeldOutput::Line& l : held.lines) {
@@ -117,8 +118,7 @@ void CompleteOneLineIf(ScriptState& s, const Statement& st, const HeldOutput& he
     }
     return;
   }
-  if (held.lines.empty()) return;
-  const bool block = held.lines.size() > 1;
+  const bool block = held.lines.size() != 1;
   if (block) {
     WriteDirectLine(s);
     for (const HeldOutput::Line& l : held.lines) WriteDirectLine(s, l.indented);
