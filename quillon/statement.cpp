@@ -94,7 +94,7 @@ void CloseStatement(ScriptState& s, Statement& st) {
 
   if (s.LineOpen == ScriptState::kOneLineIf) {
     WriteFragment(s, st.text);
-    s.OpenFragment = st.text;
+    s.OpenFragment = IndentText(s, st.text);
     s.LineOpen = ScriptState::kFragmentOpen;
   } else {
     WriteStatement(s, st.text);
@@ -118,14 +118,18 @@ void CompleteOneLineIf(ScriptState& s, const Statement& st, const HeldOutput& he
     }
     return;
   }
-  const bool block = held.lines.size() != 1;
+  // The statement stands one blank behind the IF text, and the line holds
+  // 255 characters at most: a longer one becomes a block.
+  const std::string_view blank = s.OpenFragment.Last() == ' ' ? "" : " ";
+  constexpr std::string_view kEnd = " : ENDIF";
+  const bool block = held.lines.size() != 1 || s.OpenFragment.size() + blank.size() +
+                                                        held.lines.front().plain.size() + kEnd.size() >
+                                                    Text::kMaxLength;
   if (block) {
     WriteDirectLine(s);
     for (const HeldOutput::Line& l : held.lines) WriteDirectLine(s, l.indented);
   } else {
-    // The statement stands one blank behind the IF text.
-    const Text blank = s.OpenFragment.Last() == ' ' ? Text() : Text(" ");
-    WriteDirectLine(s, blank + held.lines.front().plain + " : ENDIF");
+    WriteDirectLine(s, std::string(blank) + held.lines.front().plain + std::string(kEnd));
   }
   s.LineOpen = ScriptState::kNoLineOpen;
   if (s.IfDepth > 0) --s.IfDepth;
