@@ -122,6 +122,16 @@ void TranslateBlockEnd(ScriptState& s, Statement& st) {
   if (s.IfDepth > 0) {
     --s.IfDepth;
     st.text = "ENDIF";
+    // One-line IFs around this block close with it.
+    if (!s.OwedEndifs.empty() && s.OwedEndifs.back() + 1 == s.IfDepth) {
+      WriteStatement(s, st.text);
+      st.text.Clear();
+      while (!s.OwedEndifs.empty() && s.OwedEndifs.back() + 1 == s.IfDepth) {
+        s.OwedEndifs.pop_back();
+        --s.IfDepth;
+        WriteStatement(s, "ENDIF");
+      }
+    }
   } else {
     st.text.Clear();
   }

@@ -3,7 +3,6 @@
 #include "basics/text_ops.h"
 #include "host/file_system.h"
 #include "statement.h"
-#include "writer.h"
 
 namespace {
 
@@ -22,20 +21,13 @@ void CopyHeader(ScriptState& s) {
   }
 }
 
-void CloseOpenIfs(ScriptState& s) {
-  for (int d = static_cast<int>(s.IfDepth) - 1; d >= 0; --d) {
-    s.IfDepth = static_cast<std::uint16_t>(d);
-    WriteStatement(s, "ENDIF");
-  }
-  s.IfDepth = 0;
-  s.LineOpen = ScriptState::kNoLineOpen;
-}
-
 }  // namespace
 
 void RunScriptPass(ScriptState& s) {
   s.IfDepth = 0;
   s.LineOpen = ScriptState::kNoLineOpen;
+  s.WaitingIfs.clear();
+  s.OwedEndifs.clear();
   s.JumpVariable.Clear();
   s.JumpRangeLow = 0;
   s.JumpRangeHigh = 0;
@@ -52,7 +44,7 @@ void RunScriptPass(ScriptState& s) {
     TranslateStatement(s, s.CurrentLine);
     s.CurrentLine = s.LookaheadLine;
   }
-  CloseOpenIfs(s);
+  CloseAllIfs(s);
 }
 
 void ConvertScript(ScriptState& s, FileSystem& fs, const std::string& in_path, const std::string& out_path) {

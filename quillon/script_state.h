@@ -47,6 +47,15 @@ struct HeldOutput {
   }
 };
 
+// A one-line IF that waits for the statement it governs. The outermost is
+// written to the KSC file at once, without line end; one that a waiting IF
+// governs is held, with the lines its statement wrote before it.
+struct WaitingIf {
+  HeldOutput::Line fragment;  // the IF text
+  HeldOutput before;          // what its statement wrote first ("GB flags, 3")
+  std::uint16_t level = 0;    // the open IFs around it: its indentation
+};
+
 struct ScriptState {
   // Settings of the run, from the command line.
   bool NoIndent = false;   // "/N": IF structures are not indented
@@ -69,7 +78,12 @@ struct ScriptState {
     kFragmentOpen,  // an IF fragment is written without line end and waits
   };
   LineState LineOpen = kNoLineOpen;
-  Text OpenFragment;  // the IF text of the fragment that waits
+  // The one-line IFs that wait for their statement, outermost first, while
+  // LineOpen is kFragmentOpen.
+  std::vector<WaitingIf> WaitingIfs;
+  // The levels of one-line IFs that became blocks around a block IF, lowest
+  // first: each is closed by the ENDIF of the block it encloses.
+  std::vector<std::uint16_t> OwedEndifs;
   bool LabelLine = false;
   HeldOutput* Held = nullptr;  // set while a governed statement is translated
   ScriptObserver* Observer = nullptr;

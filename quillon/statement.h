@@ -16,5 +16,8 @@ struct Statement {
   bool Shifted = false;    // the word shift moved the words one up
 };
 
+// Closes every IF still open, as a label line and the end of a script do:
+// the one-line IFs that wait as they stand, then one ENDIF for each level.
+void CloseAllIfs(ScriptState& s);
 // Translates `line` (changed in place) and writes its KSC lines.
 void TranslateStatement(ScriptState& s, Text& line);
