@@ -28,6 +28,7 @@ void RunScriptPass(ScriptState& s) {
   s.LineOpen = ScriptState::kNoLineOpen;
   s.WaitingIfs.clear();
   s.OwedEndifs.clear();
+  s.HeldComments.clear();
   s.JumpVariable.Clear();
   s.JumpRangeLow = 0;
   s.JumpRangeHigh = 0;
@@ -37,7 +38,7 @@ void RunScriptPass(ScriptState& s) {
     while (s.CurrentLine.empty() && !ScriptAtEnd(s)) {
       s.CurrentLine = ReadScriptLine(s);
       if (IsCommentOrEmpty(s.CurrentLine)) {
-        WriteDirectLine(s, s.CurrentLine);
+        WriteCommentLine(s, s.CurrentLine);
         s.CurrentLine.Clear();
       }
     }

@@ -81,6 +81,8 @@ struct ScriptState {
   // The one-line IFs that wait for their statement, outermost first, while
   // LineOpen is kFragmentOpen.
   std::vector<WaitingIf> WaitingIfs;
+  // Comment and empty lines met while IFs wait: written after them.
+  std::vector<Text> HeldComments;
   // The levels of one-line IFs that became blocks around a block IF, lowest
   // first: each is closed by the ENDIF of the block it encloses.
   std::vector<std::uint16_t> OwedEndifs;
@@ -142,3 +144,16 @@ inline void PutOutput(ScriptState& s, std::string_view indented, std::string_vie
 // Straight to the KSC file: no indentation.
 inline void WriteDirect(ScriptState& s, std::string_view text) { PutOutput(s, text, text, false); }
 inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) { PutOutput(s, text, text, true); }
+// A comment or empty line: held while one-line IFs wait for their
+// statement, so that it follows the completed IFs instead of splitting them.
+inline void WriteCommentLine(ScriptState& s, const Text& line) {
+  if (s.WaitingIfs.empty()) {
+    WriteDirectLine(s, line);
+  } else {
+    s.HeldComments.push_back(line);
+  }
+}
+inline void WriteHeldComments(ScriptState& s) {
+  for (const Text& line : s.HeldComments) WriteDirectLine(s, line);
+  s.HeldComments.clear();
+}

@@ -55,7 +55,7 @@ bool Prepare(ScriptState& s, Statement& st) {
   TrimBlanks(st.text);
 
   if (st.text.First() == '/' || st.text.First() == '(') {
-    WriteDirectLine(s, ";" + st.text);
+    WriteCommentLine(s, ";" + st.text);
     return false;
   }
 
@@ -164,6 +164,7 @@ void CompleteWaitingIfs(ScriptState& s, const Statement& st, HeldOutput held) {
   }
   std::reverse(s.OwedEndifs.begin() + static_cast<std::ptrdiff_t>(owed), s.OwedEndifs.end());
   s.LineOpen = ScriptState::kNoLineOpen;
+  WriteHeldComments(s);
 }
 
 // Holds the output of a statement for as long as it is translated.
@@ -240,6 +241,7 @@ void CloseAllIfs(ScriptState& s) {
   }
   s.LineOpen = ScriptState::kNoLineOpen;
   s.OwedEndifs.clear();
+  WriteHeldComments(s);
 }
 
 void TranslateStatement(ScriptState& s, Text& line) {
