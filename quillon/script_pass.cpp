@@ -3,6 +3,7 @@
 #include "basics/text_ops.h"
 #include "host/file_system.h"
 #include "statement.h"
+#include "writer.h"
 
 namespace {
 
@@ -19,6 +20,17 @@ void CopyHeader(ScriptState& s) {
     WriteDirectLine(s, s.CurrentLine);
     s.CurrentLine.Clear();
   }
+}
+
+void CloseOpenIfs(ScriptState& s) {
+  WriteWaitingIfs(s);
+  for (int d = static_cast<int>(s.IfDepth) - 1; d >= 0; --d) {
+    s.IfDepth = static_cast<std::uint16_t>(d);
+    WriteStatement(s, "ENDIF");
+  }
+  s.IfDepth = 0;
+  s.LineOpen = ScriptState::kNoLineOpen;
+  WriteHeldComments(s);
 }
 
 }  // namespace
@@ -45,7 +57,7 @@ void RunScriptPass(ScriptState& s) {
     TranslateStatement(s, s.CurrentLine);
     s.CurrentLine = s.LookaheadLine;
   }
-  CloseAllIfs(s);
+  CloseOpenIfs(s);
 }
 
 void ConvertScript(ScriptState& s, FileSystem& fs, const std::string& in_path, const std::string& out_path) {

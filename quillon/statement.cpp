@@ -67,7 +67,13 @@ bool Prepare(ScriptState& s, Statement& st) {
     s.LabelLine = true;
     DeleteText(st.text, 1, 1);
     UpCaseInPlace(st.text);
-    CloseAllIfs(s);
+    WriteWaitingIfs(s);
+    while (s.IfDepth > 0) {
+      --s.IfDepth;
+      WriteStatement(s, "ENDIF");
+    }
+    s.LineOpen = ScriptState::kNoLineOpen;
+    WriteHeldComments(s);
     WriteStatement(s, BuildJump(s, "", st.text));
     return false;
   }
@@ -116,10 +122,9 @@ void CloseStatement(ScriptState& s, Statement& st) {
 // anything else becomes a block around exactly those lines, and nothing an
 // empty block, which shows where the dropped statement stood. An IF around
 // a block IF becomes a block that stays open (open_block).
-void CompleteWaitingIf(ScriptState& s, const WaitingIf& w, const HeldOutput& held, bool written,
+void CompleteWaitingIf(ScriptState& s, const HeldOutput::Line& fragment, const HeldOutput& held, bool written,
                        bool open_block) {
   constexpr std::string_view kEnd = " : ENDIF";
-  const HeldOutput::Line& fragment = w.fragment;
   const std::string_view blank = fragment.plain.ends_with(' ') ? "" : " ";
   if (!open_block && held.lines.size() == 1 &&
       fragment.indented.size() + blank.size() + held.lines.front().plain.size() + kEnd.size() <=
@@ -157,11 +162,12 @@ void CompleteWaitingIfs(ScriptState& s, const Statement& st, HeldOutput held) {
     const bool written = s.WaitingIfs.empty();
     HeldOutput around = std::move(w.before);
     s.Held = written ? nullptr : &around;
-    CompleteWaitingIf(s, w, held, written, open_block);
+    CompleteWaitingIf(s, w.fragment, held, written, open_block);
     s.Held = nullptr;
     if (open_block) s.OwedEndifs.push_back(w.level);
     held = std::move(around);
   }
+  // Pushed innermost first; the innermost is closed first.
   std::reverse(s.OwedEndifs.begin() + static_cast<std::ptrdiff_t>(owed), s.OwedEndifs.end());
   s.LineOpen = ScriptState::kNoLineOpen;
   WriteHeldComments(s);
@@ -225,9 +231,7 @@ bool RunConstructs(ScriptState& s, Statement& st) {
 
 }  // namespace
 
-void CloseAllIfs(ScriptState& s) {
-  // The waiting IFs as they stand, each held one on a line of its own; the
-  // first ENDIF goes behind the last.
+void WriteWaitingIfs(ScriptState& s) {
   for (std::size_t i = 1; i < s.WaitingIfs.size(); ++i) {
     const WaitingIf& w = s.WaitingIfs[i];
     WriteDirectLine(s);
@@ -235,13 +239,7 @@ void CloseAllIfs(ScriptState& s) {
     PutOutput(s, w.fragment.indented, w.fragment.plain, false);
   }
   s.WaitingIfs.clear();
-  while (s.IfDepth > 0) {
-    --s.IfDepth;
-    WriteStatement(s, "ENDIF");
-  }
-  s.LineOpen = ScriptState::kNoLineOpen;
   s.OwedEndifs.clear();
-  WriteHeldComments(s);
 }
 
 void TranslateStatement(ScriptState& s, Text& line) {
