@@ -65,12 +65,13 @@ class Checker {
   Checker(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches)
       : brax2_(brax2), switches_(switches) {
     std::string record;
-    StringSource in(brax2.world);
+    StringSource in(brax2.Read(brax2.world));
     ReadSourceRecord(in, record);
     world_ = DecodeSourceWorld(record);
-    maps_ = ReadBrax2Maps(brax2.maps);
-    kworld_ = ReadKelnWorld(keln.kworld, keln.kmap, &world_);
-    for (const NamedFile& f : keln.scripts) {
+    maps_ = ReadBrax2Maps(brax2.Read(brax2.maps));
+    kworld_ = ReadKelnWorld(keln.Read(keln.kworld), keln.Read(keln.kmap), &world_);
+    for (const ListedFile& f : keln.scripts) keln_files_.push_back({f.name, keln.Read(f)});
+    for (const NamedFile& f : keln_files_) {
       scripts_.emplace(f.name, ReadKscScript(f.name, f.bytes));
       disk_files_.emplace(f.name, &f);
     }
@@ -78,10 +79,10 @@ class Checker {
   }
 
   std::vector<Finding> Run() {
-    for (const NamedFile& ref : brax2_.scripts) CheckConversion(ref);
+    for (const ListedFile& ref : brax2_.scripts) CheckConversion({ref.name, brax2_.Read(ref)});
     for (const auto& [name, k] : scripts_) CheckScript(k);
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-      return a.file != b.file ? a.file < b.file : a.line < b.line;
+      return a.at.file != b.at.file ? a.at.file < b.at.file : a.at.line < b.at.line;
     });
     std::vector<Finding> world;
     std::swap(world, findings_);
@@ -93,22 +94,23 @@ class Checker {
   }
 
  private:
-  Finding& Add(std::string kind, Severity sev, std::string file, std::string message) {
+  Finding& Add(Kind kind, Side side, std::string file, std::string message) {
     Finding f;
-    f.kind = std::move(kind);
-    f.severity = sev;
-    f.file = std::move(file);
+    f.kind = kind;
+    f.at.side = side;
+    f.at.file = std::move(file);
     f.message = std::move(message);
     findings_.push_back(std::move(f));
     return findings_.back();
   }
-  Finding& AddAt(const std::string& file, int line, std::string kind, Severity sev, std::string message) {
-    Finding& f = Add(std::move(kind), sev, file, std::move(message));
-    f.line = line;
+  Finding& AddAt(const std::string& file, int line, Kind kind, std::string message) {
+    Side side = file.size() > 4 && file.substr(file.size() - 4) == ".REF" ? Side::Brax2 : Side::Keln;
+    Finding& f = Add(kind, side, file, std::move(message));
+    f.at.line = line;
     return f;
   }
-  Finding& AddScreen(const KelnScreenRecord& s, int x, int y, std::string kind, Severity sev, std::string message) {
-    Finding& f = Add(std::move(kind), sev, "KMAP.DAT", std::move(message));
+  Finding& AddScreen(const KelnScreenRecord& s, int x, int y, Kind kind, std::string message) {
+    Finding& f = Add(kind, Side::Keln, "KMAP.DAT", std::move(message));
     f.screen = s.number;
     f.screen_name = PlainName(s.name);
     f.x = x;
@@ -170,18 +172,18 @@ class Checker {
     if (!same) NoteEdited(ref, on_disk, ksc_name);
     LinePlacer placer(&scripts_.at(ksc_name), fresh_bytes, same);
 
-    auto place = [&](int fresh_line, int ref_line, std::string kind, Severity sev, std::string message) {
+    auto place = [&](int fresh_line, int ref_line, Kind kind, std::string message) {
       int line = fresh_line == 0 ? 0 : placer.OnDisk(fresh_line);
       if (fresh_line != 0 && line == 0) return;  // the designer has rewritten that line
-      if (line != 0) AddAt(ksc_name, line, std::move(kind), sev, std::move(message));
-      else AddAt(ref.name, ref_line, std::move(kind), sev, std::move(message));
+      if (line != 0) AddAt(ksc_name, line, kind, std::move(message));
+      else AddAt(ref.name, ref_line, kind, std::move(message));
     };
 
     std::map<std::string, const TracedLabel*> by_ksc;
     for (const TracedLabel& l : trace.labels) {
       auto [at, fresh_label] = by_ksc.emplace(UpperAscii(l.ksc_label.view()), &l);
       if (!fresh_label && !(at->second->ref_label == l.ref_label)) {
-        place(l.ksc_line, l.ref_line, "LABEL-MERGED", Severity::Error,
+        place(l.ksc_line, l.ref_line, Kind::LabelMerged,
               "labels " + at->second->ref_label.str() + " (" + ref.name + " line " + std::to_string(at->second->ref_line) +
                   ") and " + l.ref_label.str() + " (line " + std::to_string(l.ref_line) + ") both became #" +
                   l.ksc_label.str() + "; rename one in " + ref.name);
@@ -191,14 +193,14 @@ class Checker {
     for (const TracedStatement& st : trace.statements) {
       std::string shown = TrimLeftChar(TrimRightChar(st.statement, ' '), ' ').str();
       if (st.untouched && st.rest.First() == '@' && !(st.directive_result == st.rest)) {
-        place(st.ksc_line, st.ref_line, "DIRECTIVE-CUT", Severity::Warning,
+        place(st.ksc_line, st.ref_line, Kind::DirectiveCut,
               Quoted(shown) + " is no statement quillon knows and was cut like a label to " +
                   Quoted(st.directive_result.view()));
       } else if (st.untouched) {
-        place(st.ksc_line, st.ref_line, "UNTRANSLATED", Severity::Warning,
+        place(st.ksc_line, st.ref_line, Kind::Untranslated,
               Quoted(shown) + " passed into the KSC script untranslated");
       } else if (!st.wrote && st.rest.empty() && DroppedWithWords(st.statement)) {
-        AddAt(ref.name, st.ref_line, "REMOVED", Severity::Warning,
+        AddAt(ref.name, st.ref_line, Kind::Removed,
               Quoted(shown) + " was removed without output");
       }
     }
@@ -213,7 +215,7 @@ class Checker {
       if (std::size_t z = bytes.substr(0, length).find('\x1a'); z != std::string_view::npos) break;
       if (length > Text::kMaxLength) {
         int ksc_line = n < static_cast<int>(trace.ksc_line_of_ref.size()) ? trace.ksc_line_of_ref[static_cast<std::size_t>(n)] : 0;
-        place(ksc_line, n, "CUT-255", Severity::Warning,
+        place(ksc_line, n, Kind::Cut255,
               ref.name + " line " + std::to_string(n) + " holds " + std::to_string(length) +
                   " characters; all after the 255th were dropped");
       }
@@ -254,7 +256,7 @@ class Checker {
     }
     for (const auto& [sw, how] : all) {
       if (!(sw == switches_) && ConvertScriptBytes(ref.name, ref.bytes, sw) == disk.bytes) {
-        AddAt(ksc_name, 0, "KSC-EDITED", Severity::Note,
+        AddAt(ksc_name, 0, Kind::KscEdited,
               "converted with " + std::string(how) + "; a new migration writes it with " + now);
         return;
       }
@@ -264,18 +266,18 @@ class Checker {
     for (std::size_t i = 0; i < disk.bytes.size() && i < fresh.size() && fresh[i] == disk.bytes[i]; ++i) {
       if (disk.bytes[i] == '\n') ++line;
     }
-    AddAt(ksc_name, static_cast<int>(line), "KSC-EDITED", Severity::Note,
+    AddAt(ksc_name, static_cast<int>(line), Kind::KscEdited,
           "differs from a fresh conversion of " + ref.name +
               " from this line on (edited by hand?); a new migration would replace it");
   }
 
   void CheckScript(const KscScript& k) {
-    using Kind = KscReference::Kind;
+    using Ref = KscReference::Kind;
     for (const KscReference& r : k.refs) {
-      if (r.kind == Kind::Goto || r.kind == Kind::Gosub) {
+      if (r.kind == Ref::Goto || r.kind == Ref::Gosub) {
         if (r.label.find('`') != std::string::npos) continue;  // a computed jump: see HINT
         if (!k.Defines(r.label)) {
-          AddAt(k.name, r.line, "JUMP-UNDEF", Severity::Error,
+          AddAt(k.name, r.line, Kind::JumpUndef,
                 r.statement + ": " + k.name + " defines no label " + r.label);
         }
         continue;
@@ -283,10 +285,10 @@ class Checker {
       const KscScript* target = ScriptNamed(r.script);
       if (target == nullptr && IsLibrary(r.script)) continue;
       if (target == nullptr) {
-        AddAt(k.name, r.line, "CALL-NOSCRIPT", Severity::Error,
+        AddAt(k.name, r.line, Kind::CallNoScript,
               r.statement + ": no script " + r.script + ".KSC in the KELN folder");
       } else if (!r.label.empty() && r.label.find('`') == std::string::npos && !target->Defines(r.label)) {
-        AddAt(k.name, r.line, "CALL-UNDEF", Severity::Error,
+        AddAt(k.name, r.line, Kind::CallUndef,
               r.statement + ": " + target->name + " defines no label " + r.label);
       }
     }
@@ -319,21 +321,21 @@ class Checker {
     std::string message = "computed jump on " + code + " left as a hint; ";
     message += targets.empty() ? "no label of " + k.name + " begins with " + name + " and a number"
                                : "write one IF line for each of " + Join(targets);
-    AddAt(k.name, line, "HINT", Severity::Warning, message);
+    AddAt(k.name, line, Kind::Hint, message);
   }
 
   void LineFindings(const KscScript& k, int n, const std::string& line, bool hint, bool text) {
     std::string_view t = Trim(line);
     if (t.empty() || (!text && (t.front() == ';' || t.front() == '#'))) return;
     if (line.size() >= Text::kMaxLength) {
-      AddAt(k.name, n, "CUT-255", Severity::Warning, "the line is 255 characters long and was cut there");
+      AddAt(k.name, n, Kind::Cut255, "the line is 255 characters long and was cut there");
     }
     if (hint) return;
     if (!text) StatementFindings(k, n, t);
     for (std::size_t i = 0; i + 1 < line.size(); ++i) {
       if (line[i] != '`') continue;
       if (!KelnReadsCode(line[i + 1])) {
-        AddAt(k.name, n, "CODE-UNREAD", Severity::Warning,
+        AddAt(k.name, n, Kind::CodeUnread,
               "the code `" + std::string(1, line[i + 1]) + " is not one KELN reads; it shows as it stands");
       }
       ++i;
@@ -345,7 +347,7 @@ class Checker {
     if (t.substr(0, 4) == "IF (") {
       std::vector<std::string_view> sts = StatementsOf(t);
       if (!sts.empty() && sts.back() != "ENDIF") {
-        AddAt(k.name, n, "IF-UNCLOSED", Severity::Error,
+        AddAt(k.name, n, Kind::IfUnclosed,
               "the one-line IF governing " + Quoted(sts.front()) + " does not close on its line (\" : ENDIF\")");
       }
     }
@@ -358,7 +360,7 @@ class Checker {
       if (st.substr(0, 14) == "CALL \"*3CHOICE") {
         int count = std::atoi(std::string(st.substr(15)).c_str());
         if (count > kMaxMenuEntries) {
-          AddAt(k.name, n, "MENU-LONG", Severity::Warning,
+          AddAt(k.name, n, Kind::MenuLong,
                 "a menu of " + std::to_string(count) + " entries; KELN holds " + std::to_string(kMaxMenuEntries));
         }
       }
@@ -382,7 +384,7 @@ class Checker {
     for (std::string_view v : operands) {
       v = Trim(v.substr(0, v.find(" ; ")));  // a comment after the value
       if (v.empty() || IsValue(v)) continue;
-      AddAt(k.name, n, "VALUE-NAME", Severity::Warning,
+      AddAt(k.name, n, Kind::ValueName,
             Quoted(v) + " is neither a KSC variable, a number nor a string");
     }
   }
@@ -391,7 +393,7 @@ class Checker {
     std::set<int> reached;
     for (const KelnScreenRecord& s : kworld_.screens) {
       for (const KelnHotSpot& h : s.spots) {
-        if (h.statement.view().substr(0, 3) == "GN ") reached.insert(std::atoi(h.statement.str().c_str() + 3));
+        if (h.warp) reached.insert(h.warp->screen);
       }
     }
     for (const auto& [name, k] : scripts_) {
@@ -401,7 +403,7 @@ class Checker {
       CheckScriptReference(s);
       for (const KelnHotSpot& h : s.spots) CheckHotSpot(s, h);
       if (s.number >= 0 && reached.count(s.number) == 0) {
-        AddScreen(s, 0, 0, "UNREACHED", Severity::Note, "no warp and no script leads to this screen");
+        AddScreen(s, 0, 0, Kind::Unreached, "no warp and no script leads to this screen");
       }
     }
   }
@@ -409,15 +411,15 @@ class Checker {
   void CheckScriptReference(const KelnScreenRecord& s) {
     auto [script, label] = SplitScriptReference(s.script.view());
     if (script.empty()) {
-      AddScreen(s, 0, 0, "NO-ENTRY", Severity::Note, "the screen runs no script when a player enters it");
+      AddScreen(s, 0, 0, Kind::NoEntry, "the screen runs no script when a player enters it");
       return;
     }
     const KscScript* k = ScriptNamed(script);
     if (k == nullptr) {
-      AddScreen(s, 0, 0, "SCREEN-NOSCRIPT", Severity::Error,
+      AddScreen(s, 0, 0, Kind::ScreenNoScript,
                 "the screen's script " + s.script.str() + " names " + script + ".KSC, which the KELN folder lacks");
     } else if (!label.empty() && !k->Defines(label)) {
-      AddScreen(s, 0, 0, "SCREEN-UNDEF", Severity::Error,
+      AddScreen(s, 0, 0, Kind::ScreenUndef,
                 "the screen's script " + s.script.str() + ": " + k->name + " defines no label " + label);
     }
     if (const Brax2Map* m = MapOf(s)) {
@@ -429,7 +431,7 @@ class Checker {
       Text label = SubText(FitLabel(chain, m->script_label), static_cast<long>(chain.size()) + 1);
       Text full = UpCaseText(file + "#" + label);
       if (full.size() > 17) {
-        AddScreen(s, 0, 0, "SCREEN-CUT", Severity::Warning,
+        AddScreen(s, 0, 0, Kind::ScreenCut,
                   "the script reference " + full.str() + " was cut to 17 characters: " + s.script.str());
       }
     }
@@ -442,14 +444,13 @@ class Checker {
 
   void CheckHotSpot(const KelnScreenRecord& s, const KelnHotSpot& h) {
     std::string st = h.statement.str();
-    if (st.substr(0, 3) == "GN ") {
-      int screen = 0, x = 0, y = 0;
-      if (std::sscanf(st.c_str() + 3, "%d, %d, %d", &screen, &x, &y) != 3) return;
+    if (h.warp) {
+      const auto [screen, x, y] = *h.warp;
       if (indexed_.count(screen) == 0) {
-        AddScreen(s, h.x, h.y, "WARP-NOSCREEN", Severity::Error,
+        AddScreen(s, h.x, h.y, Kind::WarpNoScreen,
                   "warp " + st + ": the world's index holds no screen " + std::to_string(screen) + Brax2Name(screen));
       } else if (x < 1 || x > 80 || y < 1 || y > 20) {
-        AddScreen(s, h.x, h.y, "WARP-OFFSCREEN", Severity::Error,
+        AddScreen(s, h.x, h.y, Kind::WarpOffscreen,
                   "warp " + st + ": the cell " + std::to_string(x) + "," + std::to_string(y) + " lies off the 80 x 20 screen");
       }
       return;
@@ -458,10 +459,10 @@ class Checker {
       auto [script, label] = SplitScriptReference(st);
       const KscScript* k = ScriptNamed(script);
       if (k == nullptr) {
-        AddScreen(s, h.x, h.y, "HOT-NOSCRIPT", Severity::Error,
+        AddScreen(s, h.x, h.y, Kind::HotNoScript,
                   "hot spot " + st + ": no script " + script + ".KSC in the KELN folder");
       } else if (!label.empty() && !k->Defines(label)) {
-        AddScreen(s, h.x, h.y, "HOT-UNDEF", Severity::Error, "hot spot " + st + ": " + k->name + " defines no label " + label);
+        AddScreen(s, h.x, h.y, Kind::HotUndef, "hot spot " + st + ": " + k->name + " defines no label " + label);
       }
     }
     if (const Brax2Map* m = MapOf(s)) {
@@ -471,7 +472,7 @@ class Checker {
         if (std::size_t p = PosOf(".REF", UpCaseText(file)); p != 0) DeleteText(file, static_cast<long>(p), 4);
         Text full = FitLabel("KSX *3" + SubText(file, 1, 8) + "#", b.label);
         if (full.size() > 20) {
-          AddScreen(s, h.x, h.y, "HOT-CUT", Severity::Warning,
+          AddScreen(s, h.x, h.y, Kind::HotCut,
                     "hot spot " + full.str() + " was cut to 20 characters, so it runs " + st);
         }
         break;
@@ -489,7 +490,7 @@ class Checker {
     std::vector<int> placed = PlacementOf(world_, maps_.size());
     for (const Brax2Map& m : maps_) {
       if (placed[static_cast<std::size_t>(m.record)] != 0) continue;
-      Finding& f = Add("MAP-UNPLACED", Severity::Warning, "MAP.DAT",
+      Finding& f = Add(Kind::MapUnplaced, Side::Brax2, "MAP.DAT",
                        "the screen " + Quoted(PlainName(m.name)) + " is shown at no BRAX2 position and was left out");
       f.record = m.record;
     }
@@ -511,9 +512,9 @@ class Checker {
       } else {
         continue;
       }
-      Finding& f = Add("POSITION-EMPTY", Severity::Warning, "WORLD.DAT",
+      Finding& f = Add(Kind::PositionEmpty, Side::Brax2, "WORLD.DAT",
                        message + "; KELN screen " + std::to_string(TranslateMapNumber(n)) + " stays empty");
-      f.record = n;
+      f.position = n;
     }
   }
 
@@ -522,6 +523,7 @@ class Checker {
   SourceWorld world_;
   std::vector<Brax2Map> maps_;
   KelnWorld kworld_;
+  std::vector<NamedFile> keln_files_;
   std::map<std::string, KscScript> scripts_;
   std::map<std::string, const NamedFile*> disk_files_;
   std::set<int> indexed_;

@@ -26,8 +26,8 @@ struct Fixture {
       {"HALL.REF", Lines({"; the hall", "@#start", "@do write", "Welcome.", "@closescript"})}};
   std::vector<MapBuilder> maps;
   WorldBuilder world;
-  // Changes to the KELN folder after the migration.
-  std::function<void(KelnFolder&)> edit;
+  // Changes to the KELN scripts after the migration.
+  std::function<void(std::vector<NamedFile>&)> edit;
 
   Fixture() {
     MapBuilder hall;
@@ -39,19 +39,24 @@ struct Fixture {
   }
 
   std::vector<std::string> Found(const std::string& kind) const {
-    Brax2Folder b;
-    for (const auto& [name, bytes] : refs) b.scripts.push_back({name, bytes});
-    b.world = world.bytes();
-    for (const MapBuilder& m : maps) b.maps += m.bytes();
-    KelnFolder k;
-    for (const NamedFile& r : b.scripts) k.scripts.push_back({KscNameFor(r.name), ConvertScriptBytes(r.name, r.bytes, {})});
-    KelnWorldBytes w = ConvertWorldBytes(b.world, b.maps);
-    k.kworld = w.kworld;
-    k.kmap = w.kmap;
-    if (edit) edit(k);
+    MemoryFileSystem fs(kHostPathStyle == PathStyle::kDos ? "C:\\W" : "/w");
+    std::string map_bytes;
+    for (const MapBuilder& m : maps) map_bytes += m.bytes();
+    fs.WriteFile("brax2/WORLD.DAT", world.bytes());
+    fs.WriteFile("brax2/MAP.DAT", map_bytes);
+    std::vector<NamedFile> scripts;
+    for (const auto& [name, bytes] : refs) {
+      fs.WriteFile("brax2/" + name, bytes);
+      scripts.push_back({KscNameFor(name), ConvertScriptBytes(name, bytes, {})});
+    }
+    KelnWorldBytes w = ConvertWorldBytes(world.bytes(), map_bytes);
+    fs.WriteFile("keln/KWORLD.DAT", w.kworld);
+    fs.WriteFile("keln/KMAP.DAT", w.kmap);
+    if (edit) edit(scripts);
+    for (const NamedFile& k : scripts) fs.WriteFile("keln/" + k.name, k.bytes);
     std::vector<std::string> out;
-    for (const Finding& f : CheckMigration(b, k)) {
-      if (f.kind == kind) out.push_back(FindingLine(f));
+    for (const Finding& f : CheckMigration(ListBrax2Folder(fs, "brax2"), ListKelnFolder(fs, "keln"))) {
+      if (f.code() == kind) out.push_back(FindingLine(f));
     }
     return out;
   }
@@ -108,7 +113,7 @@ TEST(Check, EachKindOfFindingWithItsWholeLine) {
         "the 80 x 20 screen"}},
       {"IF-UNCLOSED",
        [](Fixture& f) {
-         f.edit = [](KelnFolder& k) { k.scripts[0].bytes += "IF (\\100 > 5) GOTO START\r\n"; };
+         f.edit = [](std::vector<NamedFile>& k) { k[0].bytes += "IF (\\100 > 5) GOTO START\r\n"; };
        },
        {"HALL.KSC:5: error: IF-UNCLOSED: the one-line IF governing \"GOTO START\" does not close on its line "
         "(\" : ENDIF\")"}},
@@ -165,9 +170,9 @@ TEST(Check, EachKindOfFindingWithItsWholeLine) {
       {"KSC-EDITED",
        [](Fixture& f) {
          Script(f, "INN.REF", {"@#start", "@if money more 5 then do", "@do goto start", "@end"});
-         f.edit = [](KelnFolder& k) {
-           k.scripts[0].bytes.insert(k.scripts[0].bytes.find("WT"), "CLS\r\n ");
-           k.scripts[1].bytes = ConvertScriptBytes("INN.REF", Lines({"@#start", "@if money more 5 then do", "@do goto start", "@end"}),
+         f.edit = [](std::vector<NamedFile>& k) {
+           k[0].bytes.insert(k[0].bytes.find("WT"), "CLS\r\n ");
+           k[1].bytes = ConvertScriptBytes("INN.REF", Lines({"@#start", "@if money more 5 then do", "@do goto start", "@end"}),
                                                    {true, true});
          };
        },
@@ -197,10 +202,10 @@ TEST(Check, FindingsOfTheConversionFollowAScriptEditedByHand) {
   // designer rewrites it, it is no longer reported.
   Fixture f;
   Script(f, "HALL.REF", {"@#start", "sound 5"});
-  f.edit = [](KelnFolder& k) { k.scripts[0].bytes.insert(0, "; my note\r\n"); };
+  f.edit = [](std::vector<NamedFile>& k) { k[0].bytes.insert(0, "; my note\r\n"); };
   EXPECT_EQ(f.Found("UNTRANSLATED"),
             std::vector<std::string>{"HALL.KSC:3: warning: UNTRANSLATED: \"sound 5\" passed into the KSC script untranslated"});
-  f.edit = [](KelnFolder& k) { k.scripts[0].bytes = "#START\r\n PLAYSOUND 5\r\n"; };
+  f.edit = [](std::vector<NamedFile>& k) { k[0].bytes = "#START\r\n PLAYSOUND 5\r\n"; };
   EXPECT_TRUE(f.Found("UNTRANSLATED").empty());
 }
 

@@ -33,34 +33,26 @@ std::string JsonNumber(int n, bool present) { return present ? std::to_string(n)
 
 }  // namespace
 
-const char* SeverityName(Severity s) {
-  switch (s) {
-    case Severity::Error: return "error";
-    case Severity::Warning: return "warning";
-    case Severity::Note: return "note";
-  }
-  return "note";
-}
-
 std::string PlaceOf(const Finding& f) {
-  std::string place = f.file;
-  if (f.line > 0) place += ":" + std::to_string(f.line);
+  std::string place = f.at.file;
+  if (f.at.line > 0) place += ":" + std::to_string(f.at.line);
   if (f.screen >= 0) place += " screen " + std::to_string(f.screen) + " (" + f.screen_name + ")";
-  if (f.record > 0) place += (f.file == "WORLD.DAT" ? " position " : " record ") + std::to_string(f.record);
+  if (f.record > 0) place += " record " + std::to_string(f.record);
+  if (f.position > 0) place += " position " + std::to_string(f.position);
   if (f.x > 0) place += " " + std::to_string(f.x) + "," + std::to_string(f.y);
   return place;
 }
 
 std::string FindingLine(const Finding& f) {
-  return PlaceOf(f) + ": " + SeverityName(f.severity) + ": " + f.kind + ": " + f.message;
+  return PlaceOf(f) + ": " + SeverityName(f.severity()) + ": " + f.code() + ": " + f.message;
 }
 
 FindingTotals TotalsOf(const std::vector<Finding>& findings) {
   FindingTotals t;
   for (const Finding& f : findings) {
-    if (f.severity == Severity::Error) ++t.errors;
-    if (f.severity == Severity::Warning) ++t.warnings;
-    if (f.severity == Severity::Note) ++t.notes;
+    if (f.severity() == Severity::Error) ++t.errors;
+    if (f.severity() == Severity::Warning) ++t.warnings;
+    if (f.severity() == Severity::Note) ++t.notes;
   }
   return t;
 }
@@ -74,7 +66,7 @@ std::string FindingReport(const std::vector<Finding>& findings) {
   std::map<std::string, std::pair<Severity, int>> kinds;
   for (const Finding& f : findings) {
     out += Cp437GlyphsToUtf8(FindingLine(f)) + "\n";
-    auto [it, fresh] = kinds.emplace(f.kind, std::make_pair(f.severity, 0));
+    auto [it, fresh] = kinds.emplace(f.code(), std::make_pair(f.severity(), 0));
     ++it->second.second;
   }
   if (!findings.empty()) out += "\n";
@@ -88,8 +80,9 @@ std::string FindingJson(const std::vector<Finding>& findings) {
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
     out += i == 0 ? "\n" : ",\n";
-    out += "  {\"kind\": " + JsonString(f.kind) + ", \"severity\": \"" + SeverityName(f.severity) +
-           "\", \"file\": " + JsonString(f.file) + ", \"line\": " + JsonNumber(f.line > 0 ? f.line : f.record, f.line > 0 || f.record > 0) +
+    const int line = f.at.line > 0 ? f.at.line : f.record > 0 ? f.record : f.position;
+    out += "  {\"kind\": " + JsonString(f.code()) + ", \"severity\": \"" + SeverityName(f.severity()) +
+           "\", \"file\": " + JsonString(f.at.file) + ", \"line\": " + JsonNumber(line, line > 0) +
            ", \"screen\": " + JsonNumber(f.screen, f.screen >= 0) + ", \"x\": " + JsonNumber(f.x, f.x > 0) +
            ", \"y\": " + JsonNumber(f.y, f.x > 0) + ", \"message\": " + JsonString(f.message) + "}";
   }

@@ -6,12 +6,29 @@
 
 namespace {
 
+Finding Make(Kind kind, std::string file, std::string message) {
+  Finding f;
+  f.kind = kind;
+  f.at.file = std::move(file);
+  f.message = std::move(message);
+  return f;
+}
+
 std::vector<Finding> Sample() {
-  Finding script{"HINT", Severity::Warning, "GATE.KSC", 18, -1, "", 0, 0, 0, "a \"quoted\" \\ hint"};
-  Finding cell{"HOT-UNDEF", Severity::Error, "KMAP.DAT", 0, 7321, "Town Square", 0, 38, 13, "bell\x1b[2J\x01"};
-  Finding screen{"NO-ENTRY", Severity::Note, "KMAP.DAT", 0, 7562, "Mill Pond", 0, 0, 0, "no script"};
-  Finding record{"MAP-UNPLACED", Severity::Warning, "MAP.DAT", 0, -1, "", 9, 0, 0, "Old Mine \x82"};
-  Finding position{"POSITION-EMPTY", Severity::Warning, "WORLD.DAT", 0, -1, "", 842, 0, 0, "empty"};
+  Finding script = Make(Kind::Hint, "GATE.KSC", "a \"quoted\" \\ hint");
+  script.at.line = 18;
+  Finding cell = Make(Kind::HotUndef, "KMAP.DAT", "bell\x1b[2J\x01");
+  cell.screen = 7321;
+  cell.screen_name = "Town Square";
+  cell.x = 38;
+  cell.y = 13;
+  Finding screen = Make(Kind::NoEntry, "KMAP.DAT", "no script");
+  screen.screen = 7562;
+  screen.screen_name = "Mill Pond";
+  Finding record = Make(Kind::MapUnplaced, "MAP.DAT", "Old Mine \x82");
+  record.record = 9;
+  Finding position = Make(Kind::PositionEmpty, "WORLD.DAT", "empty");
+  position.position = 842;
   return {script, cell, screen, record, position};
 }
 

@@ -145,36 +145,36 @@ class PageBuilder {
   PageBuilder(const Brax2Folder& brax2, const KelnFolder& keln, const std::vector<Finding>& findings)
       : findings_(findings) {
     std::string record;
-    StringSource in(brax2.world);
+    StringSource in(brax2.Read(brax2.world));
     ReadSourceRecord(in, record);
     source_ = DecodeSourceWorld(record);
-    world_ = ReadKelnWorld(keln.kworld, keln.kmap, &source_);
-    for (const NamedFile& f : keln.scripts) {
-      KscScript k = ReadKscScript(f.name, f.bytes);
+    world_ = ReadKelnWorld(keln.Read(keln.kworld), keln.Read(keln.kmap), &source_);
+    for (const ListedFile& f : keln.scripts) {
+      KscScript k = ReadKscScript(f.name, keln.Read(f));
       std::string base = f.name.substr(0, f.name.find('.'));
       scripts_.emplace(base, std::move(k));
     }
     for (const auto& s : world_.screens) {
       for (const KelnHotSpot& h : s.spots) {
-        int n = 0, x = 0, y = 0;
-        if (std::sscanf(h.statement.str().c_str(), "GN %d, %d, %d", &n, &x, &y) == 3) arrivals_.insert({n, x, y});
+        if (h.warp) arrivals_.insert({h.warp->screen, h.warp->x, h.warp->y});
       }
     }
     // The screens that MAP.DAT holds and the world shows nowhere.
-    std::vector<Brax2Map> maps = ReadBrax2Maps(brax2.maps);
+    const std::string map_bytes = brax2.Read(brax2.maps);
+    std::vector<Brax2Map> maps = ReadBrax2Maps(map_bytes);
     std::vector<int> placed = PlacementOf(source_, maps.size());
     std::string out;
     for (const Brax2Map& m : maps) {
       if (placed[static_cast<std::size_t>(m.record)] != 0) continue;
-      ConvertScreen(std::string_view(brax2.maps).substr(static_cast<std::size_t>(m.record - 1) * kSourceMapSize, kSourceMapSize), out);
+      ConvertScreen(std::string_view(map_bytes).substr(static_cast<std::size_t>(m.record - 1) * kSourceMapSize, kSourceMapSize), out);
       KelnWorld one = ReadKelnWorld(std::string(), out, nullptr);
       if (one.screens.empty()) continue;
       one.screens.front().record = m.record;
       unplaced_.push_back(std::move(one.screens.front()));
     }
     for (const Finding& f : findings) {
-      if (f.line > 0 && f.file.size() > 4 && f.file.substr(f.file.size() - 4) == ".KSC") {
-        line_findings_[{f.file.substr(0, f.file.size() - 4), f.line}].push_back(&f);
+      if (f.at.line > 0 && f.at.file.size() > 4 && f.at.file.substr(f.at.file.size() - 4) == ".KSC") {
+        line_findings_[{f.at.file.substr(0, f.at.file.size() - 4), f.at.line}].push_back(&f);
       }
     }
   }
@@ -229,8 +229,8 @@ class PageBuilder {
       if (s.number < 1) continue;
       extend(s.number);
       for (const KelnHotSpot& h : s.spots) {
-        int n = 0, x = 0, y = 0;
-        if (std::sscanf(h.statement.str().c_str(), "GN %d, %d, %d", &n, &x, &y) != 3 || n < 1) continue;
+        if (!h.warp || h.warp->screen < 1) continue;
+        const int n = h.warp->screen;
         warps += std::to_string(s.number) + ">" + std::to_string(n) + " ";
         if (world_.ScreenNumbered(n) == nullptr) holes.insert(n);
       }
@@ -363,8 +363,8 @@ class PageBuilder {
     if (it == spots.end()) return "<span class=\"" + cls + "\"" + id + ">" + glyph + "</span>";
     std::string st = it->second->statement.str();
     std::string title = " title=\"" + Html(st) + "\"";
-    int n = 0, tx = 0, ty = 0;
-    if (std::sscanf(st.c_str(), "GN %d, %d, %d", &n, &tx, &ty) == 3) {
+    if (const std::optional<Warp>& warp = it->second->warp) {
+      const auto [n, tx, ty] = *warp;
       if (world_.ScreenNumbered(n) != nullptr && tx >= 1 && tx <= 80 && ty >= 1 && ty <= 20) {
         return "<a class=\"hot warp " + cls + "\"" + id + title + " href=\"#" + CellId(n, tx, ty) + "\">" + glyph + "</a>";
       }
@@ -391,8 +391,8 @@ class PageBuilder {
       std::string title;
       auto f = line_findings_.find({base, n});
       if (f != line_findings_.end()) {
-        cls = std::string(" class=\"") + SeverityName(f->second.front()->severity) + "\"";
-        for (const Finding* x : f->second) title += (title.empty() ? "" : "\n") + std::string(x->kind) + ": " + x->message;
+        cls = std::string(" class=\"") + SeverityName(f->second.front()->severity()) + "\"";
+        for (const Finding* x : f->second) title += (title.empty() ? "" : "\n") + std::string(x->code()) + ": " + x->message;
         title = " title=\"" + Html(title) + "\"";
       }
       // Numbered by the style sheet; only lines that findings link to carry an id.
@@ -440,21 +440,23 @@ class PageBuilder {
     h += "<table class=\"findings\">\n";
     for (const Finding& f : findings_) {
       h += "<tr><td><a href=\"#" + TargetOf(f) + "\">" + Html(PlaceOf(f)) + "</a></td><td class=\"sev-" +
-           SeverityName(f.severity) + "\">" + SeverityName(f.severity) + "</td><td>" + Html(f.kind) + "</td><td>" +
+           SeverityName(f.severity()) + "\">" + SeverityName(f.severity()) + "</td><td>" + Html(f.code()) + "</td><td>" +
            Html(f.message) + "</td></tr>\n";
     }
     return h + "</table>\n";
   }
 
   std::string TargetOf(const Finding& f) {
-    std::string base = f.file.substr(0, f.file.find('.'));
-    if (f.file.size() > 4 && f.file.substr(f.file.size() - 4) == ".KSC") {
+    const std::string& file = f.at.file;
+    const int line = f.at.line;
+    std::string base = file.substr(0, file.find('.'));
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".KSC") {
       if (scripts_.count(base) == 0) return "scripts";
-      return f.line > 0 && f.line <= static_cast<int>(scripts_.at(base).lines.size()) ? LineId(base, f.line) : ScriptId(base);
+      return line > 0 && line <= static_cast<int>(scripts_.at(base).lines.size()) ? LineId(base, line) : ScriptId(base);
     }
-    if (f.file.size() > 4 && f.file.substr(f.file.size() - 4) == ".REF") return scripts_.count(base) ? ScriptId(base) : "scripts";
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".REF") return scripts_.count(base) ? ScriptId(base) : "scripts";
     if (f.screen >= 0) return ScreenId(f.screen);
-    if (f.file == "MAP.DAT" && f.record > 0) {
+    if (file == "MAP.DAT" && f.record > 0) {
       for (const auto& s : unplaced_) {
         if (s.record == f.record) return "record-" + std::to_string(f.record);
       }

@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "check.h"
-#include "host/console.h"
-#include "host/host_fs.h"
 #include "host/info_options.h"
 #include "migrate.h"
 #include "preview.h"
@@ -72,9 +70,9 @@ constexpr const char* kPreviewHelp =
     "\n"
     "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n";
 
-int UsageError(const std::string& message, const char* command) {
-  ConsoleError("brax2keln: " + message);
-  ConsoleError(std::string("Try 'brax2keln ") + (command ? std::string(command) + " " : "") + "--help'.");
+int UsageError(Console& console, const std::string& message, const char* command) {
+  console.Error("brax2keln: " + message);
+  console.Error(std::string("Try 'brax2keln ") + (command ? std::string(command) + " " : "") + "--help'.");
   return kUsageError;
 }
 
@@ -122,39 +120,40 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
   return "";
 }
 
-int RunCheckOrPreview(const std::string& command, const Parsed& p) {
-  Brax2Folder brax2;
-  KelnFolder keln;
+int RunCheckOrPreview(const std::string& command, const Parsed& p, FileSystem& fs, Console& console) {
+  std::vector<Finding> findings;
+  std::string page;
   try {
-    brax2 = ReadBrax2Folder(p.dirs[0]);
-    keln = ReadKelnFolder(p.dirs[1]);
+    Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
+    KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
+    findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
+    if (command == "preview") page = BuildPreview(brax2, keln, findings);
   } catch (const InputError& e) {
-    ConsoleError(std::string("brax2keln: ") + e.what());
+    console.Error(std::string("brax2keln: ") + e.what());
     return kUsageError;
   }
-  std::vector<Finding> findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
   FindingTotals totals = TotalsOf(findings);
   if (command == "check") {
-    ConsoleWriteHost(p.json ? FindingJson(findings) : FindingReport(findings));
+    console.WriteHost(p.json ? FindingJson(findings) : FindingReport(findings));
   } else {
-    std::string path = PathForCreate(p.output);
+    std::string path = fs.PathForCreate(p.output);
     try {
-      std::unique_ptr<Replacement> page = CreateReplacement(path, p.output);
-      page->Write(BuildPreview(brax2, keln, findings));
-      page->Commit();
+      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
+      out->Write(page);
+      out->Commit();
     } catch (const FileError& e) {
-      ConsoleError("brax2keln: " + e.path + ": " + e.what());
+      console.Error("brax2keln: " + e.path + ": " + e.what());
       return 1;
     }
-    ConsoleWriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
+    console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
   }
   return totals.errors > 0 ? 1 : 0;
 }
 
 }  // namespace
 
-int RunBrax2keln(const std::vector<std::string>& args) {
-  if (args.empty()) return UsageError("no command given (migrate, check or preview)", nullptr);
+int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
+  if (args.empty()) return UsageError(console, "no command given (migrate, check or preview)", nullptr);
   const std::string& command = args[0];
   void (*help)(Console&) = nullptr;
   if (command == "migrate") help = WriteMigrateHelp;
@@ -162,18 +161,18 @@ int RunBrax2keln(const std::vector<std::string>& args) {
   if (command == "preview") help = WritePreviewHelp;
   if (help == nullptr) {
     if (command == "help") {
-      WriteHelp(HostConsole());
+      WriteHelp(console);
       return 0;
     }
-    if (AnswerInfoOption({command}, "brax2keln", HostConsole(), WriteHelp)) return 0;
-    return UsageError("unknown command " + command + " (migrate, check or preview)", nullptr);
+    if (AnswerInfoOption({command}, "brax2keln", console, WriteHelp)) return 0;
+    return UsageError(console, "unknown command " + command + " (migrate, check or preview)", nullptr);
   }
   // A command's help and the version answer at once, whatever else is given.
   const std::vector<std::string> options(args.begin() + 1, args.end());
-  if (AnswerInfoOption(options, "brax2keln", HostConsole(), help)) return 0;
+  if (AnswerInfoOption(options, "brax2keln", console, help)) return 0;
   Parsed p;
   std::string error = ParseCommand(command, args, p);
-  if (!error.empty()) return UsageError(error, command.c_str());
+  if (!error.empty()) return UsageError(console, error, command.c_str());
   if (command == "migrate") {
     MigrateOptions o;
     o.brax2_dir = p.dirs[0];
@@ -181,7 +180,7 @@ int RunBrax2keln(const std::vector<std::string>& args) {
     o.switches.NoIndent = p.no_indent;
     o.switches.TrimLabels = !p.no_trim;
     o.force = p.force;
-    return RunMigrate(o);
+    return RunMigrate(o, fs, console);
   }
-  return RunCheckOrPreview(command, p);
+  return RunCheckOrPreview(command, p, fs, console);
 }

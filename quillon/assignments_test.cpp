@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "basics/text_ops.h"
-#include "construct_test_util.h"
 #include "constructs.h"
+#include "script_cases.h"
 
 TEST(Assignments, OperatorWords) {
   for (const char* w : {"+", "+=", "-x", "/", "*", "=", "==", "is", "add", "random"}) {

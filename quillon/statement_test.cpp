@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "construct_test_util.h"
 #include "memory_script.h"
+#include "script_cases.h"
 
 namespace {
 

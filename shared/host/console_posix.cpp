@@ -2,7 +2,10 @@
 // on standard output.
 #include "host/console.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,4 +26,10 @@ void ConsoleWriteLine(std::string_view cp437) {
 
 void ConsoleError(std::string_view message) {
   WriteAndFlush(stderr, std::string(message) + "\n");
+}
+
+bool ConsoleTakesScreenControl() {
+  if (isatty(1) != 1) return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
 }

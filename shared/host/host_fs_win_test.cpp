@@ -44,11 +44,11 @@ TEST_F(HostWinTest, NamesAreFoundInAnyCaseAndCreatedInUpperCase) {
   EXPECT_EQ(PathForCreate(At("WORLD\\TOWN.KSC")), At("WORLD\\town.ksc"));
   EXPECT_EQ(PathForCreate(At("world/sub/new.ksc")), At("world/sub/NEW.KSC"));
 
-  auto sink = CreateForWriting(At("WORLD\\TOWN.KSC"));
+  auto sink = CreateReplacement(PathForCreate(At("WORLD\\TOWN.KSC")), "TOWN.KSC");
   sink->Write("new");
-  sink->Close();
+  sink->Commit();
   EXPECT_EQ(ReadFile(At("World\\town.ksc")), "new");
-  CreateForWriting(At("world\\game.ksc"))->Close();
+  CreateReplacement(PathForCreate(At("world\\game.ksc")), "GAME.KSC")->Commit();
   EXPECT_EQ(Names(FindFiles(At("World"), "*.KSC")), "GAME.KSC=GAME.KSC TOWN.KSC=town.ksc ");
 }
 
@@ -109,7 +109,7 @@ TEST_F(HostWinTest, FailuresGiveTheDosNumbers) {
     }
     if (c.create_code == 0) continue;
     try {
-      CreateForWriting(c.path);
+      CreateReplacement(PathForCreate(c.path), c.path);
       ADD_FAILURE() << "created";
     } catch (const FileError& e) {
       EXPECT_EQ(e.code, c.create_code);
@@ -128,16 +128,13 @@ TEST_F(HostWinTest, FailuresGiveTheDosNumbers) {
 
 TEST_F(HostWinTest, WrittenBytesReadBackWhole) {
   std::string data = PatternedBytes(300000);
-  {
-    auto sink = CreateForWriting(At("big.dat"));
-    WriteInPieces(*sink, data);
-    EXPECT_EQ(sink->Size(), data.size());
-    sink->Close();
-    sink->Close();  // a second close does nothing
-  }
-  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("BIG.DAT"))) == data);
-  CreateForWriting(At("dropped.txt"))->Write("kept");
-  EXPECT_EQ(ReadFile(At("DROPPED.TXT")), "kept");
+  auto sink = CreateReplacement(At("BIG.DAT"), "BIG.DAT");
+  WriteInPieces(*sink, data);
+  EXPECT_EQ(sink->Size(), data.size());
+  sink->Close();
+  sink->Close();  // a second close does nothing
+  sink->Commit();
+  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("big.dat"))) == data);
 }
 
 TEST_F(HostWinTest, WorkingFolderInDriveForm) {
