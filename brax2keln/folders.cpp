@@ -14,7 +14,7 @@ std::vector<NamedFile> ReadScripts(const std::string& dir, const char* pattern) 
   } catch (const FileError& e) {
     throw InputError(dir + ": " + e.what());
   }
-  for (const FoundFile& f : found) out.push_back({f.name, ReadWholeFile(dir + f.host_name)});
+  for (const FoundFile& f : found) out.push_back({f.name, ReadWholeFile(dir + f.host_name), f.host_name});
   return out;
 }
 

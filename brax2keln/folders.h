@@ -10,6 +10,7 @@
 struct NamedFile {
   std::string name;   // "GATE.REF", "GATE.KSC"
   std::string bytes;
+  std::string host_name;  // as it lies in its folder ("gate.ref"); empty when it is name
 };
 
 struct Brax2Folder {

@@ -119,7 +119,7 @@ int RunMigrate(const MigrateOptions& options) {
   for (const NamedFile& ref : brax2.scripts) {
     std::string name = KscNameFor(ref.name);
     std::string bytes = ConvertScriptBytes(ref.name, ref.bytes, options.switches);
-    keln.scripts.push_back({name, bytes});
+    keln.scripts.push_back({name, bytes, ""});
     outputs.push_back({name, bytes});
     progress.Step();
   }
@@ -143,7 +143,7 @@ int RunMigrate(const MigrateOptions& options) {
   }
 
   std::vector<Finding> findings = CheckMigration(brax2, keln, options.switches);
-  outputs.push_back({"CHECK.TXT", FindingReport(findings)});
+  outputs.push_back({"CHECK.TXT", FindingReport(findings, {options.brax2_dir, options.keln_dir})});
   outputs.push_back({"WORLD.HTML", BuildPreview(brax2, keln, findings)});
 
   std::string record;

@@ -207,8 +207,8 @@ TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{}, 2, "brax2keln: no command given (migrate, check or preview)\nTry 'brax2keln --help'.\n"},
-      {{"convert"}, 2, "brax2keln: unknown command convert (migrate, check or preview)\nTry 'brax2keln --help'.\n"},
+      {{}, 2, "brax2keln: no command given (migrate, check, preview or explain)\nTry 'brax2keln --help'.\n"},
+      {{"convert"}, 2, "brax2keln: unknown command convert (migrate, check, preview or explain)\nTry 'brax2keln --help'.\n"},
       {{"migrate", "brax2"}, 2,
        "brax2keln: migrate takes two folders, BRAX2_DIR and KELN_DIR\nTry 'brax2keln migrate --help'.\n"},
       {{"migrate", "brax2", "keln", "--json"}, 2,

@@ -12,3 +12,6 @@ bool SameFolder(std::string_view a, std::string_view b);
 // True when standard output is a terminal that takes screen control (a
 // progress bar redrawn in place): not redirected, and TERM not "dumb".
 bool StdoutTakesScreenControl();
+// True when standard output takes colours: it takes screen control, and
+// the user asked for none (NO_COLOR) nowhere.
+bool StdoutShowsColour();

@@ -34,6 +34,11 @@ bool SameFolder(std::string_view a, std::string_view b) {
   return S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool StdoutShowsColour() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return StdoutTakesScreenControl() && (no_color == nullptr || *no_color == '\0');
+}
+
 bool StdoutTakesScreenControl() {
   if (isatty(1) != 1) return false;
   const char* term = std::getenv("TERM");
