@@ -62,12 +62,11 @@ class ReportSink : public FindingSink {
   ReportWriter& writer_;
 };
 
-// Replaces the file at path with bytes, safely; false with the reason on
-// standard error when it cannot be written.
-bool Replace(const std::string& path, const std::string& bytes, std::initializer_list<std::string_view> inputs = {}) {
+// Replaces the file at host path with bytes, safely; false with the
+// reason on standard error when it cannot be written.
+bool Replace(const std::string& host, const std::string& bytes) {
   try {
-    std::string host = PathForCreate(path);
-    std::unique_ptr<Replacement> out = CreateReplacement(host, path, inputs);
+    std::unique_ptr<Replacement> out = CreateReplacement(host, host);
     out->Write(bytes);
     out->Commit();
     return true;
@@ -209,8 +208,9 @@ int RunCheck(const CheckOptions& o, Console& console) {
   if (!o.write_baseline.empty()) written = Replace(o.write_baseline, BaselineHeader() + sink.baseline_text_);
   if (o.update) {
     const std::string dir = FolderPrefix(o.keln_dir);
-    written = Replace(dir + "CHECK.TXT", FindingReport(sink.all_, folders)) && written;
-    written = Replace(dir + "WORLD.HTML", BuildPreview(brax2, keln, sink.all_)) && written;
+    // The kit's names: the files migrate wrote, in any letter case.
+    written = Replace(PathForCreate(dir + "CHECK.TXT"), FindingReport(sink.all_, folders)) && written;
+    written = Replace(PathForCreate(dir + "WORLD.HTML"), BuildPreview(brax2, keln, sink.all_)) && written;
   }
   if (!written) return kCouldNotWrite;
   // Findings written into a new baseline are accepted with it.

@@ -138,9 +138,9 @@ std::vector<std::string_view> OperandsOf(std::string_view statement) {
   std::size_t from = 0;
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == '"') quoted = !quoted;
-    if (!quoted && rest[i] == ',' && i + 1 < rest.size() && rest[i + 1] == ' ') {
+    if (!quoted && rest[i] == ',') {
       out.push_back(Trim(rest.substr(from, i - from)));
-      from = i + 2;
+      from = i + 1;
     }
   }
   out.push_back(Trim(rest.substr(from)));

@@ -67,7 +67,7 @@ std::vector<std::string_view> StatementsOf(std::string_view line);
 std::vector<std::string_view> ConditionsOf(std::string_view line);
 // The part of a statement before its comment (" ; ..." outside quotes).
 std::string_view WithoutComment(std::string_view statement);
-// The operands of a statement after its keyword, split at ", " outside
+// The operands of a statement after its keyword, split at "," outside
 // quotes, each without blanks around it ("LD \100, \100 + 5" gives "\100"
 // and "\100 + 5"). Empty for a statement without operands.
 std::vector<std::string_view> OperandsOf(std::string_view statement);

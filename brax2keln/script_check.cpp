@@ -639,7 +639,7 @@ void CheckOperands(const KscScript& k, const FilePlace& place, std::vector<Findi
     v = Trim(v);
     if (v.find('\n') != std::string_view::npos) return;  // a split string: see STRING-SPLIT
     if (variable ? IsKscVariable(v) : IsValue(v)) return;
-    const int column = v.empty() ? static_cast<int>(Indent(line)) + 1 : ColumnOf(line, v);
+    const int column = ColumnOf(line, v);
     std::string what = v.empty() ? std::string("nothing stands") : Quoted(v) + " stands";
     out.push_back(Make(Kind::ValueName, place, n, column,
                        what + (variable ? " where KELN needs a KSC variable" : " where KELN needs a KSC variable, a number or a string")));
