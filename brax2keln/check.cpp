@@ -9,6 +9,7 @@
 #include "ksc_script.h"
 #include "layouts/kmap_dat.h"
 #include "map_file.h"
+#include "host/streams.h"
 #include "script_check.h"
 
 namespace {
@@ -170,12 +171,13 @@ void CheckPositions(const WorldView& w, FindingSink& sink) {
   }
 }
 
-ScriptFileView ViewOf(const NamedFile* f) {
+// A listed file with its bytes, named as it lies in its folder.
+ScriptFileView ViewOf(const ListedFolder& folder, const ListedFile* f, const std::string& bytes) {
   ScriptFileView v;
   if (f == nullptr) return v;
   v.present = true;
-  v.disk_name = f->host_name.empty() ? f->name : f->host_name;
-  v.bytes = f->bytes;
+  v.disk_name = f->path.rfind(folder.dir, 0) == 0 ? f->path.substr(folder.dir.size()) : f->name;
+  v.bytes = bytes;
   return v;
 }
 
@@ -195,18 +197,18 @@ class ListSink : public FindingSink {
 void CheckMigration(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches, FindingSink& sink) {
   WorldView w;
   std::string record;
-  StringSource in(brax2.world);
+  StringSource in(brax2.Read(brax2.world));
   ReadSourceRecord(in, record);
   w.source = DecodeSourceWorld(record);
-  w.maps = ReadBrax2Maps(brax2.maps);
-  w.keln = ReadKelnWorld(keln.kworld, keln.kmap, &w.source);
+  w.maps = ReadBrax2Maps(brax2.Read(brax2.maps));
+  w.keln = ReadKelnWorld(keln.Read(keln.kworld), keln.Read(keln.kmap), &w.source);
   for (const auto& e : w.keln.index) w.indexed.insert(e.screen);
 
   // What every script defines and which screens scripts load, before any
   // script is checked.
   ScriptsIndex scripts;
-  for (const NamedFile& f : keln.scripts) {
-    KscScript k = ReadKscScript(f.name, f.bytes);
+  for (const ListedFile& f : keln.scripts) {
+    KscScript k = ReadKscScript(f.name, keln.Read(f));
     scripts.Add(k);
     for (const KscMapLoad& m : k.maps_loaded) w.reached.insert(m.screen);
   }
@@ -217,13 +219,15 @@ void CheckMigration(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwit
   }
   w.scripts = &scripts;
 
-  // Each REF script with its KSC script, by name.
-  std::map<std::string, std::pair<const NamedFile*, const NamedFile*>> pairs;
-  for (const NamedFile& f : brax2.scripts) pairs[BaseName(f.name)].first = &f;
-  for (const NamedFile& f : keln.scripts) pairs[BaseName(f.name)].second = &f;
+  // Each REF script with its KSC script, by name, one pair at a time.
+  std::map<std::string, std::pair<const ListedFile*, const ListedFile*>> pairs;
+  for (const ListedFile& f : brax2.scripts) pairs[BaseName(f.name)].first = &f;
+  for (const ListedFile& f : keln.scripts) pairs[BaseName(f.name)].second = &f;
   ScriptContext context{&scripts, &w.indexed, switches};
   for (const auto& [name, files] : pairs) {
-    ScriptInputs inputs{name, ViewOf(files.first), ViewOf(files.second)};
+    const std::string ref = files.first ? brax2.Read(*files.first) : std::string();
+    const std::string ksc = files.second ? keln.Read(*files.second) : std::string();
+    ScriptInputs inputs{name, ViewOf(brax2, files.first, ref), ViewOf(keln, files.second, ksc)};
     for (Finding& f : CheckScript(inputs, context)) sink.Add(std::move(f));
   }
 

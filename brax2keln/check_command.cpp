@@ -5,8 +5,6 @@
 #include "baseline.h"
 #include "check.h"
 #include "folders.h"
-#include "host/host_dir.h"
-#include "host/host_fs.h"
 #include "kinds.h"
 #include "preview.h"
 
@@ -21,17 +19,19 @@ constexpr std::size_t kChunk = 1 << 16;
 // The console's standard output in pieces, as host text.
 class ChunkedOutput {
  public:
+  explicit ChunkedOutput(Console& console) : console_(console) {}
   ~ChunkedOutput() { Flush(); }
   void Write(std::string_view s) {
     buffer_ += s;
     if (buffer_.size() >= kChunk) Flush();
   }
   void Flush() {
-    if (!buffer_.empty()) ConsoleWriteHost(buffer_);
+    if (!buffer_.empty()) console_.WriteHost(buffer_);
     buffer_.clear();
   }
 
  private:
+  Console& console_;
   std::string buffer_;
 };
 
@@ -64,14 +64,14 @@ class ReportSink : public FindingSink {
 
 // Replaces the file at host path with bytes, safely; false with the
 // reason on standard error when it cannot be written.
-bool Replace(const std::string& host, const std::string& bytes) {
+bool Replace(FileSystem& fs, Console& console, const std::string& host, const std::string& bytes) {
   try {
-    std::unique_ptr<Replacement> out = CreateReplacement(host, host);
+    std::unique_ptr<Replacement> out = fs.CreateReplacement(host, host, {});
     out->Write(bytes);
     out->Commit();
     return true;
   } catch (const FileError& e) {
-    ConsoleError("brax2keln: " + e.path + ": " + e.what());
+    console.Error("brax2keln: " + e.path + ": " + e.what());
     return false;
   }
 }
@@ -170,47 +170,47 @@ std::string ParseCheckOptions(const std::vector<std::string>& args, CheckOptions
   return "";
 }
 
-int RunCheck(const CheckOptions& o, Console& console) {
-  (void)console;
+int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
   Baseline baseline;
   if (!o.baseline.empty()) {
     std::string error;
     try {
-      if (!Baseline::Parse(ReadWholeFile(o.baseline), baseline, error)) {
-        ConsoleError("brax2keln: " + o.baseline + ": " + error);
+      if (!Baseline::Parse(ReadWholeFile(fs, o.baseline), baseline, error)) {
+        console.Error("brax2keln: " + o.baseline + ": " + error);
         return kUnreadable;
       }
     } catch (const InputError& e) {
-      ConsoleError(std::string("brax2keln: ") + e.what());
+      console.Error(std::string("brax2keln: ") + e.what());
       return kUnreadable;
     }
   }
-  Brax2Folder brax2;
-  KelnFolder keln;
-  try {
-    brax2 = ReadBrax2Folder(o.brax2_dir);
-    keln = ReadKelnFolder(o.keln_dir);
-  } catch (const InputError& e) {
-    ConsoleError(std::string("brax2keln: ") + e.what());
-    return kUnreadable;
-  }
   const ReportFolders folders{o.brax2_dir, o.keln_dir};
-  ChunkedOutput output;
+  ChunkedOutput output(console);
   std::unique_ptr<ReportWriter> writer =
-      MakeReportWriter(o.format, folders, o.format == ReportFormat::Text && StdoutShowsColour(),
+      MakeReportWriter(o.format, folders, o.format == ReportFormat::Text && console.ShowsColour(),
                        [&](std::string_view s) { output.Write(s); });
   ReportSink sink(o, o.baseline.empty() ? nullptr : &baseline, *writer);
-  CheckMigration(brax2, keln, o.switches, sink);
+  std::string page;
+  try {
+    Brax2Folder brax2 = ListBrax2Folder(fs, o.brax2_dir);
+    KelnFolder keln = ListKelnFolder(fs, o.keln_dir);
+    CheckMigration(brax2, keln, o.switches, sink);
+    if (o.update) page = BuildPreview(brax2, keln, sink.all_);
+  } catch (const InputError& e) {
+    output.Flush();
+    console.Error(std::string("brax2keln: ") + e.what());
+    return kUnreadable;
+  }
   writer->Finish(sink.totals);
   output.Flush();
 
   bool written = true;
-  if (!o.write_baseline.empty()) written = Replace(o.write_baseline, BaselineHeader() + sink.baseline_text_);
+  if (!o.write_baseline.empty()) written = Replace(fs, console, o.write_baseline, BaselineHeader() + sink.baseline_text_);
   if (o.update) {
-    const std::string dir = FolderPrefix(o.keln_dir);
     // The kit's names: the files migrate wrote, in any letter case.
-    written = Replace(PathForCreate(dir + "CHECK.TXT"), FindingReport(sink.all_, folders)) && written;
-    written = Replace(PathForCreate(dir + "WORLD.HTML"), BuildPreview(brax2, keln, sink.all_)) && written;
+    const std::string dir = FolderPrefix(o.keln_dir);
+    written = Replace(fs, console, fs.PathForCreate(dir + "CHECK.TXT"), FindingReport(sink.all_, folders)) && written;
+    written = Replace(fs, console, fs.PathForCreate(dir + "WORLD.HTML"), page) && written;
   }
   if (!written) return kCouldNotWrite;
   // Findings written into a new baseline are accepted with it.

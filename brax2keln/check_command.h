@@ -9,6 +9,7 @@
 #include "convert.h"
 #include "findings.h"
 #include "host/console.h"
+#include "host/file_system.h"
 
 struct CheckOptions {
   std::string brax2_dir;
@@ -30,7 +31,7 @@ std::string ParseCheckOptions(const std::vector<std::string>& args, CheckOptions
 // Runs the check; returns the exit code: 0 no errors found (outside the
 // baseline), 1 errors found, 2 unreadable input or baseline, 4 a file that
 // could not be written.
-int RunCheck(const CheckOptions& options, Console& console);
+int RunCheck(const CheckOptions& options, FileSystem& fs, Console& console);
 // brax2keln explain [CODE...] (args after the command): each kind named, or
 // the list of all; 2 for a code that names none.
 int RunExplain(const std::vector<std::string>& args, Console& console);

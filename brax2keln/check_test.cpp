@@ -30,8 +30,8 @@ struct Fixture {
       {"HALL.REF", {"; the hall", "@#start", "@do write", "Welcome.", "@closescript"}}};
   std::vector<MapBuilder> maps;
   WorldBuilder world;
-  // Changes to the KELN folder after the migration.
-  std::function<void(KelnFolder&)> edit;
+  // Changes to the KELN scripts after the migration.
+  std::function<void(std::vector<NamedFile>&)> edit;
 
   Fixture() {
     MapBuilder hall;
@@ -43,19 +43,22 @@ struct Fixture {
   }
 
   std::vector<Finding> All() const {
-    Brax2Folder b;
-    for (const auto& [name, lines] : refs) b.scripts.push_back({name, Lines(lines), ""});
-    b.world = world.bytes();
-    for (const MapBuilder& m : maps) b.maps += m.bytes();
-    KelnFolder k;
-    for (const NamedFile& r : b.scripts) {
-      k.scripts.push_back({KscNameFor(r.name), ConvertScriptBytes(r.name, r.bytes, {}), ""});
+    MemoryFileSystem fs(kHostPathStyle == PathStyle::kDos ? "C:\\W" : "/w");
+    std::string map_bytes;
+    for (const MapBuilder& m : maps) map_bytes += m.bytes();
+    fs.WriteFile("brax2/WORLD.DAT", world.bytes());
+    fs.WriteFile("brax2/MAP.DAT", map_bytes);
+    std::vector<NamedFile> scripts;
+    for (const auto& [name, lines] : refs) {
+      fs.WriteFile("brax2/" + name, Lines(lines));
+      scripts.push_back({KscNameFor(name), ConvertScriptBytes(name, Lines(lines), {})});
     }
-    KelnWorldBytes w = ConvertWorldBytes(b.world, b.maps);
-    k.kworld = w.kworld;
-    k.kmap = w.kmap;
-    if (edit) edit(k);
-    return CheckMigration(b, k);
+    KelnWorldBytes w = ConvertWorldBytes(world.bytes(), map_bytes);
+    fs.WriteFile("keln/KWORLD.DAT", w.kworld);
+    fs.WriteFile("keln/KMAP.DAT", w.kmap);
+    if (edit) edit(scripts);
+    for (const NamedFile& k : scripts) fs.WriteFile("keln/" + k.name, k.bytes);
+    return CheckMigration(ListBrax2Folder(fs, "brax2"), ListKelnFolder(fs, "keln"));
   }
 
   // "keln/HALL.KSC:2:5", or "keln/KMAP.DAT screen 4881 (Hall) cell 5,5", for
@@ -80,8 +83,8 @@ std::vector<std::string> Hall(std::vector<std::string> lines) {
 }
 
 // The KSC script of the hall, edited by hand.
-void EditHall(KelnFolder& k, const std::function<void(std::string&)>& change) {
-  for (NamedFile& f : k.scripts) {
+void EditHall(std::vector<NamedFile>& k, const std::function<void(std::string&)>& change) {
+  for (NamedFile& f : k) {
     if (f.name == "HALL.KSC") change(f.bytes);
   }
 }
@@ -107,7 +110,7 @@ TEST(Check, EachKindAtItsPlace) {
       {"a REF script without KSC", Kind::KscMissing,
        [](Fixture& f) {
          f.refs["INN.REF"] = {"@#start"};
-         f.edit = [](KelnFolder& k) { k.scripts.pop_back(); };  // INN.KSC, after HALL.KSC
+         f.edit = [](std::vector<NamedFile>& k) { k.pop_back(); };  // INN.KSC, after HALL.KSC
        },
        {"brax2/INN.REF:1:1"}},
       {"a goto to a missing label", Kind::JumpUndef, [](Fixture& f) { Script(f, {"@do goto cellar"}); },
@@ -118,7 +121,7 @@ TEST(Check, EachKindAtItsPlace) {
       {"a call to a missing script", Kind::CallNoScript, [](Fixture& f) { Script(f, {"@routine bell in tower.ref"}); },
        {"keln/HALL.KSC:2:2"}},
       {"a chain that names no script", Kind::CallNoScript,
-       [](Fixture& f) { f.edit = [](KelnFolder& k) { EditHall(k, [](std::string& b) { b += " KSX \"*3#START\"\r\n"; }); }; },
+       [](Fixture& f) { f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b += " KSX \"*3#START\"\r\n"; }); }; },
        {"keln/HALL.KSC:5:2"}},
       {"the library's routines", Kind::CallNoScript,
        [](Fixture& f) { Script(f, {"@do addlog", "Bob was here", "@choice", "Yes", "@sellmanager", "@checkmail"}); }, {}},
@@ -160,15 +163,16 @@ TEST(Check, EachKindAtItsPlace) {
       {"a screen the world has", Kind::LoadmapNoScreen, [](Fixture& f) { Script(f, {"@loadmap 2"}); }, {}},
       {"a one-line IF left open", Kind::IfUnclosed,
        [](Fixture& f) {
-         f.edit = [](KelnFolder& k) { EditHall(k, [](std::string& b) { b += "IF (\\100 > 5) GOTO START\r\n"; }); };
+         f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b += "IF (\\100 > 5) GOTO START\r\n"; }); };
        },
        {"keln/HALL.KSC:5:1"}},
       {"a one-line IF whose string goes on", Kind::IfUnclosed,
        [](Fixture& f) { Script(f, {"@if money is 1 then @do armor is Hi`\\there"}); }, {}},
-      {"an IF governing a dropped statement", Kind::IfGovernsNext,
-       [](Fixture& f) { Script(f, {"@if money is 5 then version", "@do write", "hello"}); }, {"keln/HALL.KSC:2:2"}},
-      {"an IF governing its statement", Kind::IfGovernsNext,
-       [](Fixture& f) { Script(f, {"@if money is 5 then goto start"}); }, {}},
+      {"an IF governing a dropped statement", Kind::IfEmpty,
+       [](Fixture& f) { Script(f, {"@if money is 5 then version", "@do write", "hello", "@if x is 1 then @do moveback"}); },
+       {"keln/HALL.KSC:2:2", "keln/HALL.KSC:5:2"}},
+      {"an IF governing its statement", Kind::IfEmpty,
+       [](Fixture& f) { Script(f, {"@if money is 5 then goto start", "@if x is 1 then @do write", "hi"}); }, {}},
       {"a string split by a line break", Kind::StringSplit, [](Fixture& f) { Script(f, {"@do armor is Hi`\\there"}); },
        {"keln/HALL.KSC:2:10"}},
       {"a split string in a one-line IF", Kind::StringSplit,
@@ -177,7 +181,7 @@ TEST(Check, EachKindAtItsPlace) {
        [](Fixture& f) { Script(f, {"@show", "a`\\b", "@do write", "x`\\y`\\"}); }, {}},
       {"LF line ends", Kind::LineEnds,
        [](Fixture& f) {
-         f.edit = [](KelnFolder& k) {
+         f.edit = [](std::vector<NamedFile>& k) {
            EditHall(k, [](std::string& b) {
              for (std::size_t at; (at = b.find("\r\n")) != std::string::npos;) b.erase(at, 1);
            });
@@ -186,7 +190,7 @@ TEST(Check, EachKindAtItsPlace) {
        {"keln/HALL.KSC:1:11"}},
       {"a KSC line over 255", Kind::LineLong,
        [](Fixture& f) {
-         f.edit = [](KelnFolder& k) { EditHall(k, [](std::string& b) { b += " WT \"" + std::string(260, 'a') + "\"\r\n"; }); };
+         f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b += " WT \"" + std::string(260, 'a') + "\"\r\n"; }); };
        },
        {"keln/HALL.KSC:5:256"}},
       // Warnings.
@@ -219,11 +223,11 @@ TEST(Check, EachKindAtItsPlace) {
        {"keln/HALL.KSC:2:8"}},
       {"UTF-8 from an editor", Kind::NotCp437,
        [](Fixture& f) {
-         f.edit = [](KelnFolder& k) { EditHall(k, [](std::string& b) { b += " WT \"Caf\xC3\xA9\"\r\n"; }); };
+         f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b += " WT \"Caf\xC3\xA9\"\r\n"; }); };
        },
        {"keln/HALL.KSC:5:9"}},
       {"code page 437 itself", Kind::NotCp437,
-       [](Fixture& f) { f.edit = [](KelnFolder& k) { EditHall(k, [](std::string& b) { b += " WT \"Caf\x82\"\r\n"; }); }; },
+       [](Fixture& f) { f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b += " WT \"Caf\x82\"\r\n"; }); }; },
        {}},
       {"a REF line over 255", Kind::Cut255, [](Fixture& f) { Script(f, {"@do write", std::string(300, 'a')}); },
        {"brax2/HALL.REF:3:256", "keln/HALL.KSC:2:255"}},
@@ -255,7 +259,7 @@ TEST(Check, EachKindAtItsPlace) {
        {"keln/KMAP.DAT screen 4882 (Yard)"}},
       {"a KSC edited by hand", Kind::KscEdited,
        [](Fixture& f) {
-         f.edit = [](KelnFolder& k) { EditHall(k, [](std::string& b) { b.insert(b.find("WT"), "CLS\r\n "); }); };
+         f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b.insert(b.find("WT"), "CLS\r\n "); }); };
        },
        {"keln/HALL.KSC:3:1"}},
   };
@@ -282,8 +286,8 @@ TEST(Check, FindingLinesSayWhatIsThereAndWhereItCameFrom) {
         "script"}},
       {[](Fixture& f) {
          Script(f, {"@if money is 5 then do", "@end"});
-         f.edit = [](KelnFolder& k) {
-           k.scripts[0].bytes = ConvertScriptBytes("HALL.REF", Lines(Hall({"@if money is 5 then do", "@end"})), {true, true});
+         f.edit = [](std::vector<NamedFile>& k) {
+           k[0].bytes = ConvertScriptBytes("HALL.REF", Lines(Hall({"@if money is 5 then do", "@end"})), {true, true});
          };
        },
        {"keln/HALL.KSC:1:1: note: KSC-EDITED: converted with quillon /N (--no-indent); a new migration writes it "
@@ -348,7 +352,7 @@ TEST(Check, FindingsOfTheConversionFollowTheKscScriptAsItLies) {
     SCOPED_TRACE(c.what);
     Fixture f;
     Script(f, c.script);
-    f.edit = [&](KelnFolder& k) { EditHall(k, c.mend); };
+    f.edit = [&](std::vector<NamedFile>& k) { EditHall(k, c.mend); };
     EXPECT_EQ(f.Places(c.kind), c.places) << FindingReport(f.All(), kFolders);
   }
 }
@@ -369,7 +373,7 @@ TEST(Check, ACommentOnOrAboveALineIgnoresItsFindings) {
     SCOPED_TRACE(c.edit_to);
     Fixture f;
     Script(f, {"sound 5"});
-    f.edit = [&](KelnFolder& k) {
+    f.edit = [&](std::vector<NamedFile>& k) {
       EditHall(k, [&](std::string& b) { b.replace(b.find(c.edit_from), c.edit_from.size(), c.edit_to); });
     };
     EXPECT_EQ(f.Places(Kind::Untranslated).size(), c.left);
@@ -380,7 +384,7 @@ TEST(Check, FingerprintsStayAcrossEditsElsewhere) {
   Fixture f;
   Script(f, {"sound 5", "@do goto cellar", "sound 5"});
   std::vector<Finding> before = f.All();
-  f.edit = [](KelnFolder& k) { EditHall(k, [](std::string& b) { b.insert(0, "; a note\r\n; and another\r\n"); }); };
+  f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b.insert(0, "; a note\r\n; and another\r\n"); }); };
   std::vector<Finding> after;
   for (Finding& x : f.All()) {
     if (x.kind != Kind::KscEdited) after.push_back(std::move(x));

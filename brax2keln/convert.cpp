@@ -9,25 +9,6 @@
 #include "script_pass.h"
 #include "world_file.h"
 
-namespace {
-
-// worldhop's map conversion draws nothing on a screen without screen
-// control and asks it once per MAP.DAT record whether a key waits: those
-// questions are the migration's progress.
-class ProgressScreen : public MemoryScreen {
- public:
-  explicit ProgressScreen(const std::function<void()>& tick) : MemoryScreen(false), tick_(tick) {}
-  bool KeyWaiting() override {
-    if (tick_) tick_();
-    return false;
-  }
-
- private:
-  const std::function<void()>& tick_;
-};
-
-}  // namespace
-
 std::string KscNameFor(const std::string& ref_name) {
   PathParts parts = SplitPath(ref_name);
   return parts.name.str() + ".KSC";
@@ -63,9 +44,10 @@ KelnWorldBytes ConvertWorldBytes(const std::string& world, const std::string& ma
   StringSink kmap;
   std::string record_bytes = BuildKelnWorld(state.World);
   kworld.Write(record_bytes.data(), record_bytes.size());
-  ProgressScreen screen(on_record);
+  // Without screen control the map conversion draws nothing and sees no key.
+  MemoryScreen screen(false);
   StringSource maps_in(maps);
-  ConvertMaps(state, maps_in, kmap, screen);
+  ConvertMaps(state, maps_in, kmap, screen, on_record);
   WriteMapIndex(state.MapIndexList, kworld, screen);
 
   KelnWorldBytes out;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "basics/cp437.h"
+#include "basics/path_rules.h"
 #include "sarif.h"
 
 namespace {
@@ -141,10 +142,11 @@ std::string JsonString(std::string_view utf8) {
 
 std::string PathOf(const FilePlace& place, const ReportFolders& folders) {
   const std::string& dir = place.side == Side::Brax2 ? folders.brax2 : folders.keln;
-  if (dir.empty() || dir.back() == '/' || dir.back() == '\\') return dir + place.DiskName();
-  // A folder given in the host's own backslash form keeps it.
-  const char separator = dir.find('\\') != std::string::npos && dir.find('/') == std::string::npos ? '\\' : '/';
-  return dir + separator + place.DiskName();
+  if (dir.empty() || IsPathSeparator(dir.back())) return dir + place.DiskName();
+  // The separator the folder was given with, so no path mixes two; the
+  // host's own for a folder given without one.
+  std::size_t last = dir.find_last_of(kHostPathStyle == PathStyle::kDos ? "/\\" : "/");
+  return dir + (last == std::string::npos ? PathSeparator() : dir[last]) + place.DiskName();
 }
 
 std::string WhereOf(const Finding& f) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "baseline.h"
+#include "basics/path_rules.h"
 #include "check_command.h"
 #include "kinds.h"
 
@@ -62,11 +63,12 @@ TEST(Findings, TheReportNamesPathsAnEditorOpensThenTheKindsAndTotals) {
 
 TEST(Findings, PathsKeepTheFolderAsGiven) {
   FilePlace p{Side::Brax2, "A.REF", "a.ref", 50, 1};
-  for (const auto& [dir, path] : std::vector<std::pair<std::string, std::string>>{
-           {"old/brax2", "old/brax2/a.ref"}, {"old/brax2/", "old/brax2/a.ref"}, {".", "./a.ref"},
-           {"C:\\Games\\Brax2", "C:\\Games\\Brax2\\a.ref"}, {"/home/me/B", "/home/me/B/a.ref"}}) {
-    EXPECT_EQ(PathOf(p, {dir, "keln"}), path);
-  }
+  const std::string host(1, PathSeparator());
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {"old/brax2", "old/brax2/a.ref"}, {"old/brax2/", "old/brax2/a.ref"}, {".", "." + host + "a.ref"},
+      {"/home/me/B", "/home/me/B/a.ref"}};
+  if (kHostPathStyle == PathStyle::kDos) cases.push_back({"C:\\Games\\Brax2", "C:\\Games\\Brax2\\a.ref"});
+  for (const auto& [dir, path] : cases) EXPECT_EQ(PathOf(p, {dir, "keln"}), path) << dir;
   p.disk_name = "";
   EXPECT_EQ(PathOf(p, {"old", "keln"}), "old/A.REF");
 }

@@ -1,44 +1,39 @@
 #include "folders.h"
 
-#include <memory>
-
-#include "host/host_fs.h"
-
 namespace {
 
-std::vector<NamedFile> ReadScripts(const std::string& dir, const char* pattern) {
-  std::vector<NamedFile> out;
-  std::vector<FoundFile> found;
-  try {
-    found = FindFiles(dir, Text(pattern));
-  } catch (const FileError& e) {
-    throw InputError(dir + ": " + e.what());
-  }
-  for (const FoundFile& f : found) out.push_back({f.name, ReadWholeFile(dir + f.host_name), f.host_name});
+std::vector<ListedFile> ListScripts(FileSystem& fs, const std::string& dir, const char* pattern) {
+  std::vector<ListedFile> out;
+  for (const FoundFile& f : fs.FindFiles(dir, Text(pattern))) out.push_back({f.name, dir + f.host_name, f.size});
   return out;
 }
 
-std::string ReadRequired(const std::string& dir, const char* name) {
+ListedFile ListRequired(FileSystem& fs, const std::string& dir, const char* name) {
   std::string path = dir + name;
-  if (!FileExists(path)) throw InputError(path + ": not found");
-  return ReadWholeFile(path);
+  if (!fs.FileExists(path)) throw InputError(path + ": not found");
+  return {name, path, fs.StatusOf(fs.FindEntry(path)).size};
+}
+
+std::optional<ListedFile> ListOptional(FileSystem& fs, const std::string& dir, const char* name) {
+  if (!fs.FileExists(dir + name)) return std::nullopt;
+  return ListRequired(fs, dir, name);
 }
 
 }  // namespace
 
-std::string ExistingFolder(const std::string& dir) {
-  if (!DirectoryExists(dir.empty() ? "." : dir)) throw InputError(dir + ": not a folder");
+std::string FolderPrefix(const std::string& dir) {
+  if (dir.empty() || IsPathSeparator(dir.back())) return dir;
+  return dir + PathSeparator();
+}
+
+std::string ExistingFolder(FileSystem& fs, const std::string& dir) {
+  if (!fs.DirectoryExists(dir.empty() ? "." : dir)) throw InputError(dir + ": not a folder");
   return FolderPrefix(dir);
 }
 
-std::string FolderPrefix(const std::string& dir) {
-  if (dir.empty() || dir.back() == '/') return dir;
-  return dir + "/";
-}
-
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(FileSystem& fs, const std::string& path) {
   try {
-    std::unique_ptr<ByteSource> in = OpenForReading(path);
+    std::unique_ptr<ByteSource> in = fs.OpenForReading(path);
     std::string bytes;
     char buf[65536];
     while (std::size_t got = in->Read(buf, sizeof buf)) bytes.append(buf, got);
@@ -48,22 +43,34 @@ std::string ReadWholeFile(const std::string& path) {
   }
 }
 
-Brax2Folder ReadBrax2Folder(const std::string& dir) {
-  std::string at = ExistingFolder(dir);
+std::unique_ptr<ByteSource> ListedFolder::Open(const ListedFile& file) const {
+  try {
+    return fs->OpenForReading(file.path);
+  } catch (const FileError& e) {
+    throw InputError(file.path + ": " + e.what());
+  }
+}
+
+std::string ListedFolder::Read(const ListedFile& file) const { return ReadWholeFile(*fs, file.path); }
+
+Brax2Folder ListBrax2Folder(FileSystem& fs, const std::string& dir) {
   Brax2Folder f;
-  f.world = ReadRequired(at, "WORLD.DAT");
-  f.maps = ReadRequired(at, "MAP.DAT");
-  if (FileExists(at + "ITEMS.DAT")) f.items = ReadWholeFile(at + "ITEMS.DAT");
-  f.scripts = ReadScripts(at, "*.REF");
+  f.fs = &fs;
+  f.dir = ExistingFolder(fs, dir);
+  f.world = ListRequired(fs, f.dir, "WORLD.DAT");
+  f.maps = ListRequired(fs, f.dir, "MAP.DAT");
+  f.items = ListOptional(fs, f.dir, "ITEMS.DAT");
+  f.scripts = ListScripts(fs, f.dir, "*.REF");
   return f;
 }
 
-KelnFolder ReadKelnFolder(const std::string& dir) {
-  std::string at = ExistingFolder(dir);
+KelnFolder ListKelnFolder(FileSystem& fs, const std::string& dir) {
   KelnFolder f;
-  f.kworld = ReadRequired(at, "KWORLD.DAT");
-  f.kmap = ReadRequired(at, "KMAP.DAT");
-  if (FileExists(at + "B2ITEMS.TXT")) f.list = ReadWholeFile(at + "B2ITEMS.TXT");
-  f.scripts = ReadScripts(at, "*.KSC");
+  f.fs = &fs;
+  f.dir = ExistingFolder(fs, dir);
+  f.kworld = ListRequired(fs, f.dir, "KWORLD.DAT");
+  f.kmap = ListRequired(fs, f.dir, "KMAP.DAT");
+  f.list = ListOptional(fs, f.dir, "B2ITEMS.TXT");
+  f.scripts = ListScripts(fs, f.dir, "*.KSC");
   return f;
 }

@@ -2,12 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "basics/text_ops.h"
 #include "check.h"
-#include "host/console.h"
-#include "host/host_dir.h"
-#include "host/host_fs.h"
 #include "map_file.h"
 #include "preview.h"
 #include "progress.h"
@@ -26,11 +24,11 @@ struct MoveFailed {
 };
 
 // name -> hash of what the last migration wrote.
-std::map<std::string, std::string> ReadMigrationRecord(const std::string& dir) {
+std::map<std::string, std::string> ReadMigrationRecord(FileSystem& fs, const std::string& dir) {
   std::map<std::string, std::string> out;
   std::string path = dir + kMigrationRecord;
-  if (!FileExists(path)) return out;
-  std::string bytes = ReadWholeFile(path);
+  if (!fs.FileExists(path)) return out;
+  std::string bytes = ReadWholeFile(fs, path);
   std::size_t at = 0;
   while (at < bytes.size()) {
     std::size_t end = bytes.find('\n', at);
@@ -44,14 +42,14 @@ std::map<std::string, std::string> ReadMigrationRecord(const std::string& dir) {
 
 // KSC scripts in the KELN folder that neither the last migration nor this
 // one wrote as they are: edited by hand since.
-std::vector<std::string> EditedScripts(const std::string& dir, const std::vector<Output>& outputs) {
-  std::map<std::string, std::string> record = ReadMigrationRecord(dir);
+std::vector<std::string> EditedScripts(FileSystem& fs, const std::string& dir, const std::vector<Output>& outputs) {
+  std::map<std::string, std::string> record = ReadMigrationRecord(fs, dir);
   std::vector<std::string> edited;
   for (const Output& o : outputs) {
     if (o.name.size() < 4 || o.name.substr(o.name.size() - 4) != ".KSC") continue;
     std::string path = dir + o.name;
-    if (!FileExists(path)) continue;
-    std::string old = ReadWholeFile(path);
+    if (!fs.FileExists(path)) continue;
+    std::string old = ReadWholeFile(fs, path);
     if (old == o.bytes) continue;
     auto it = record.find(o.name);
     if (it != record.end() && it->second == HashOf(old)) continue;
@@ -63,11 +61,11 @@ std::vector<std::string> EditedScripts(const std::string& dir, const std::vector
 // Writes every output to a temporary file beside its place, then moves
 // them all into place; on a failure before the moves the temporary files go
 // and the old outputs stay as they were.
-void ReplaceOutputs(const std::string& dir, const std::vector<Output>& outputs) {
-  FolderListing listing(dir);
+void ReplaceOutputs(FileSystem& fs, const std::string& dir, const std::vector<Output>& outputs) {
+  std::unique_ptr<Folder> listing = fs.ListFolder(dir);
   std::vector<std::unique_ptr<Replacement>> staged;
   for (const Output& o : outputs) {
-    staged.push_back(CreateReplacement(listing.PathFor(o.name), dir + o.name));
+    staged.push_back(fs.CreateReplacement(listing->PathFor(o.name), dir + o.name, {}));
     staged.back()->Write(o.bytes);
     staged.back()->Close();  // the file stays, its descriptor goes
   }
@@ -78,6 +76,13 @@ void ReplaceOutputs(const std::string& dir, const std::vector<Output>& outputs) 
       throw MoveFailed{e, i};
     }
   }
+}
+
+// The KELN folder that outputs make, for the check and the picture.
+KelnFolder KelnFolderOf(MemoryFileSystem& fs, const std::vector<Output>& outputs) {
+  std::string root = fs.CurrentDir();
+  for (const Output& o : outputs) fs.WriteFile(o.name, o.bytes);
+  return ListKelnFolder(fs, root);
 }
 
 }  // namespace
@@ -94,93 +99,104 @@ std::string HashOf(std::string_view bytes) {
   return out;
 }
 
-int RunMigrate(const MigrateOptions& options) {
+int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) {
   Brax2Folder brax2;
+  std::string world_bytes;
+  std::string map_bytes;
+  std::optional<std::string> item_bytes;
   try {
-    brax2 = ReadBrax2Folder(options.brax2_dir);
+    brax2 = ListBrax2Folder(fs, options.brax2_dir);
+    world_bytes = brax2.Read(brax2.world);
+    map_bytes = brax2.Read(brax2.maps);
+    if (brax2.items) item_bytes = brax2.Read(*brax2.items);
   } catch (const InputError& e) {
-    ConsoleError(std::string("brax2keln: ") + e.what());
+    console.Error(std::string("brax2keln: ") + e.what());
     return 2;
   }
   std::string keln_dir = FolderPrefix(options.keln_dir.empty() ? "." : options.keln_dir);
-  if (FileExists(options.keln_dir)) {
-    ConsoleError("brax2keln: " + options.keln_dir + ": is a file, not a folder");
+  if (fs.FileExists(options.keln_dir)) {
+    console.Error("brax2keln: " + options.keln_dir + ": is a file, not a folder");
     return 2;
   }
-  if (SameFolder(FindEntry(options.brax2_dir), FindEntry(options.keln_dir))) {
-    ConsoleError("brax2keln: " + options.keln_dir + ": is the BRAX2 folder; migrate writes into a folder of its own");
+  if (fs.SameFolder(options.brax2_dir, options.keln_dir)) {
+    console.Error("brax2keln: " + options.keln_dir + ": is the BRAX2 folder; migrate writes into a folder of its own");
     return 2;
   }
 
-  Progress progress;
-  KelnFolder keln;
+  Progress progress(console);
   std::vector<Output> outputs;
-  progress.Start("scripts", brax2.scripts.size());
-  for (const NamedFile& ref : brax2.scripts) {
-    std::string name = KscNameFor(ref.name);
-    std::string bytes = ConvertScriptBytes(ref.name, ref.bytes, options.switches);
-    keln.scripts.push_back({name, bytes, ""});
-    outputs.push_back({name, bytes});
-    progress.Step();
+  std::size_t scripts = brax2.scripts.size();
+  progress.Start("scripts", scripts);
+  try {
+    for (const ListedFile& ref : brax2.scripts) {
+      outputs.push_back({KscNameFor(ref.name), ConvertScriptBytes(ref.name, brax2.Read(ref), options.switches)});
+      progress.Step();
+    }
+  } catch (const InputError& e) {
+    console.Error(std::string("brax2keln: ") + e.what());
+    return 2;
   }
-  progress.Finish("Converted " + std::to_string(brax2.scripts.size()) + " REF scripts");
-  progress.Start("screens", brax2.maps.size() / kSourceMapSize);
-  KelnWorldBytes world = ConvertWorldBytes(brax2.world, brax2.maps, [&] { progress.Step(); });
+  progress.Finish("Converted " + std::to_string(scripts) + " REF scripts");
+  progress.Start("screens", map_bytes.size() / kSourceMapSize);
+  KelnWorldBytes world = ConvertWorldBytes(world_bytes, map_bytes, [&] { progress.Step(); });
   progress.Finish("Converted " + std::to_string(world.maps_read) + " MAP.DAT records into " +
                   std::to_string(world.screens) + " KELN screens");
   if (world.partial_map_bytes != 0) {
     auto bytes = [](std::size_t n) { return FormatThousands(static_cast<std::int64_t>(n)).str(); };
-    ConsoleWriteLine("MAP.DAT is short: its last record holds " + bytes(world.partial_map_bytes) + " of " +
-                     bytes(kSourceMapSize) + " bytes and was left out");
+    console.WriteLine("MAP.DAT is short: its last record holds " + bytes(world.partial_map_bytes) + " of " +
+                      bytes(kSourceMapSize) + " bytes and was left out");
   }
-  keln.kworld = world.kworld;
-  keln.kmap = world.kmap;
   outputs.push_back({"KWORLD.DAT", world.kworld});
   outputs.push_back({"KMAP.DAT", world.kmap});
-  if (brax2.items) {
-    keln.list = ConvertItemBytes(*brax2.items);
-    outputs.push_back({"B2ITEMS.TXT", *keln.list});
-  }
+  if (item_bytes) outputs.push_back({"B2ITEMS.TXT", ConvertItemBytes(*item_bytes)});
 
-  std::vector<Finding> findings = CheckMigration(brax2, keln, options.switches);
-  outputs.push_back({"CHECK.TXT", FindingReport(findings, {options.brax2_dir, options.keln_dir})});
-  outputs.push_back({"WORLD.HTML", BuildPreview(brax2, keln, findings)});
+  std::vector<Finding> findings;
+  try {
+    MemoryFileSystem converted(kHostPathStyle == PathStyle::kDos ? "C:\\" : "/");
+    KelnFolder keln = KelnFolderOf(converted, outputs);
+    findings = CheckMigration(brax2, keln, options.switches);
+    outputs.push_back({"CHECK.TXT", FindingReport(findings, {options.brax2_dir, options.keln_dir})});
+    outputs.push_back({"WORLD.HTML", BuildPreview(brax2, keln, findings)});
+  } catch (const InputError& e) {
+    console.Error(std::string("brax2keln: ") + e.what());
+    return 2;
+  }
 
   std::string record;
   for (const Output& o : outputs) record += HashOf(o.bytes) + " " + o.name + "\n";
 
   try {
-    if (!DirectoryExists(keln_dir)) MakeDirectories(options.keln_dir);
+    if (!fs.DirectoryExists(keln_dir)) fs.MakeDirectories(options.keln_dir);
     if (!options.force) {
-      std::vector<std::string> edited = EditedScripts(keln_dir, outputs);
+      std::vector<std::string> edited = EditedScripts(fs, keln_dir, outputs);
       if (!edited.empty()) {
-        ConsoleError("brax2keln: these KSC scripts in " + options.keln_dir +
-                     " were changed since the last migration; nothing was written:");
-        for (const std::string& name : edited) ConsoleError("  " + name);
-        ConsoleError("brax2keln: keep your edits elsewhere, or run again with --force to replace them");
+        console.Error("brax2keln: these KSC scripts in " + options.keln_dir +
+                      " were changed since the last migration; nothing was written:");
+        for (const std::string& name : edited) console.Error("  " + name);
+        console.Error("brax2keln: keep your edits elsewhere, or run again with --force to replace them");
         return 1;
       }
     }
     outputs.push_back({kMigrationRecord, record});
-    ReplaceOutputs(keln_dir, outputs);
+    ReplaceOutputs(fs, keln_dir, outputs);
   } catch (const MoveFailed& m) {
-    ConsoleError("brax2keln: " + m.error.path + ": " + m.error.what() + "; " + std::to_string(m.moved) +
-                 " outputs before it were replaced, the rest were left as they were");
+    console.Error("brax2keln: " + m.error.path + ": " + m.error.what() + "; " + std::to_string(m.moved) +
+                  " outputs before it were replaced, the rest were left as they were");
     return 1;
   } catch (const FileError& e) {
-    ConsoleError("brax2keln: " + e.path + ": " + e.what() + "; the KELN folder was left as it was");
+    console.Error("brax2keln: " + e.path + ": " + e.what() + "; the KELN folder was left as it was");
     return 1;
   } catch (const InputError& e) {
-    ConsoleError(std::string("brax2keln: ") + e.what());
+    console.Error(std::string("brax2keln: ") + e.what());
     return 2;
   }
 
   FindingTotals totals = TotalsOf(findings);
-  ConsoleWriteLine("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln_dir);
-  ConsoleWriteLine("  " + std::to_string(keln.scripts.size()) + " KSC scripts, KWORLD.DAT and KMAP.DAT (" +
-                   std::to_string(world.screens) + " screens)" + (keln.list ? ", B2ITEMS.TXT" : ""));
-  ConsoleWriteLine("  check: " + TotalsText(totals));
-  ConsoleWriteLine("  report:  " + keln_dir + "CHECK.TXT");
-  ConsoleWriteLine("  picture: " + keln_dir + "WORLD.HTML");
+  console.WriteLine("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln_dir);
+  console.WriteLine("  " + std::to_string(scripts) + " KSC scripts, KWORLD.DAT and KMAP.DAT (" +
+                    std::to_string(world.screens) + " screens)" + (item_bytes ? ", B2ITEMS.TXT" : ""));
+  console.WriteLine("  check: " + TotalsText(totals));
+  console.WriteLine("  report:  " + keln_dir + "CHECK.TXT");
+  console.WriteLine("  picture: " + keln_dir + "WORLD.HTML");
   return totals.errors > 0 ? 1 : 0;
 }

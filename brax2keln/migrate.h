@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "convert.h"
+#include "host/console.h"
+#include "host/file_system.h"
 
 struct MigrateOptions {
   std::string brax2_dir;
@@ -25,4 +27,4 @@ std::string HashOf(std::string_view bytes);
 // Runs the migration, with progress and summary on the console; returns
 // the exit code (0 no errors found, 1 errors found or refused, 2 unreadable
 // input or an unusable KELN folder).
-int RunMigrate(const MigrateOptions& options);
+int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console);

@@ -145,12 +145,12 @@ class PageBuilder {
   PageBuilder(const Brax2Folder& brax2, const KelnFolder& keln, const std::vector<Finding>& findings)
       : findings_(findings) {
     std::string record;
-    StringSource in(brax2.world);
+    StringSource in(brax2.Read(brax2.world));
     ReadSourceRecord(in, record);
     source_ = DecodeSourceWorld(record);
-    world_ = ReadKelnWorld(keln.kworld, keln.kmap, &source_);
-    for (const NamedFile& f : keln.scripts) {
-      KscScript k = ReadKscScript(f.name, f.bytes);
+    world_ = ReadKelnWorld(keln.Read(keln.kworld), keln.Read(keln.kmap), &source_);
+    for (const ListedFile& f : keln.scripts) {
+      KscScript k = ReadKscScript(f.name, keln.Read(f));
       std::string base = f.name.substr(0, f.name.find('.'));
       scripts_.emplace(base, std::move(k));
     }
@@ -160,12 +160,13 @@ class PageBuilder {
       }
     }
     // The screens that MAP.DAT holds and the world shows nowhere.
-    std::vector<Brax2Map> maps = ReadBrax2Maps(brax2.maps);
+    const std::string map_bytes = brax2.Read(brax2.maps);
+    std::vector<Brax2Map> maps = ReadBrax2Maps(map_bytes);
     std::vector<int> placed = PlacementOf(source_, maps.size());
     std::string out;
     for (const Brax2Map& m : maps) {
       if (placed[static_cast<std::size_t>(m.record)] != 0) continue;
-      ConvertScreen(std::string_view(brax2.maps).substr(static_cast<std::size_t>(m.record - 1) * kSourceMapSize, kSourceMapSize), out);
+      ConvertScreen(std::string_view(map_bytes).substr(static_cast<std::size_t>(m.record - 1) * kSourceMapSize, kSourceMapSize), out);
       KelnWorld one = ReadKelnWorld(std::string(), out, nullptr);
       if (one.screens.empty()) continue;
       one.screens.front().record = m.record;

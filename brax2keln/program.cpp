@@ -4,8 +4,6 @@
 
 #include "check.h"
 #include "check_command.h"
-#include "host/console.h"
-#include "host/host_fs.h"
 #include "host/info_options.h"
 #include "migrate.h"
 #include "preview.h"
@@ -61,9 +59,9 @@ constexpr const char* kPreviewHelp =
     "\n"
     "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n";
 
-int UsageError(const std::string& message, const char* command) {
-  ConsoleError("brax2keln: " + message);
-  ConsoleError(std::string("Try 'brax2keln ") + (command ? std::string(command) + " " : "") + "--help'.");
+int UsageError(Console& console, const std::string& message, const char* command) {
+  console.Error("brax2keln: " + message);
+  console.Error(std::string("Try 'brax2keln ") + (command ? std::string(command) + " " : "") + "--help'.");
   return kUsageError;
 }
 
@@ -110,35 +108,36 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
   return "";
 }
 
-int RunPreview(const Parsed& p) {
-  Brax2Folder brax2;
-  KelnFolder keln;
+int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
+  std::vector<Finding> findings;
+  std::string page;
   try {
-    brax2 = ReadBrax2Folder(p.dirs[0]);
-    keln = ReadKelnFolder(p.dirs[1]);
+    Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
+    KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
+    findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
+    page = BuildPreview(brax2, keln, findings);
   } catch (const InputError& e) {
-    ConsoleError(std::string("brax2keln: ") + e.what());
+    console.Error(std::string("brax2keln: ") + e.what());
     return kUsageError;
   }
-  std::vector<Finding> findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
   FindingTotals totals = TotalsOf(findings);
-  std::string path = PathForCreate(p.output);
+  std::string path = fs.PathForCreate(p.output);
   try {
-    std::unique_ptr<Replacement> page = CreateReplacement(path, p.output);
-    page->Write(BuildPreview(brax2, keln, findings));
-    page->Commit();
+    std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
+    out->Write(page);
+    out->Commit();
   } catch (const FileError& e) {
-    ConsoleError("brax2keln: " + e.path + ": " + e.what());
+    console.Error("brax2keln: " + e.path + ": " + e.what());
     return 1;
   }
-  ConsoleWriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
+  console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
   return totals.errors > 0 ? 1 : 0;
 }
 
 }  // namespace
 
-int RunBrax2keln(const std::vector<std::string>& args) {
-  if (args.empty()) return UsageError("no command given (migrate, check, preview or explain)", nullptr);
+int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
+  if (args.empty()) return UsageError(console, "no command given (migrate, check, preview or explain)", nullptr);
   const std::string& command = args[0];
   void (*help)(Console&) = nullptr;
   if (command == "migrate") help = WriteMigrateHelp;
@@ -147,25 +146,25 @@ int RunBrax2keln(const std::vector<std::string>& args) {
   if (command == "explain") help = WriteExplainHelp;
   if (help == nullptr) {
     if (command == "help") {
-      WriteHelp(HostConsole());
+      WriteHelp(console);
       return 0;
     }
-    if (AnswerInfoOption({command}, "brax2keln", HostConsole(), WriteHelp)) return 0;
-    return UsageError("unknown command " + command + " (migrate, check, preview or explain)", nullptr);
+    if (AnswerInfoOption({command}, "brax2keln", console, WriteHelp)) return 0;
+    return UsageError(console, "unknown command " + command + " (migrate, check, preview or explain)", nullptr);
   }
   // A command's help and the version answer at once, whatever else is given.
   const std::vector<std::string> options(args.begin() + 1, args.end());
-  if (AnswerInfoOption(options, "brax2keln", HostConsole(), help)) return 0;
-  if (command == "explain") return RunExplain(options, HostConsole());
+  if (AnswerInfoOption(options, "brax2keln", console, help)) return 0;
+  if (command == "explain") return RunExplain(options, console);
   if (command == "check") {
     CheckOptions o;
     std::string error = ParseCheckOptions(options, o);
-    if (!error.empty()) return UsageError(error, command.c_str());
-    return RunCheck(o, HostConsole());
+    if (!error.empty()) return UsageError(console, error, command.c_str());
+    return RunCheck(o, fs, console);
   }
   Parsed p;
   std::string error = ParseCommand(command, args, p);
-  if (!error.empty()) return UsageError(error, command.c_str());
+  if (!error.empty()) return UsageError(console, error, command.c_str());
   if (command == "migrate") {
     MigrateOptions o;
     o.brax2_dir = p.dirs[0];
@@ -173,7 +172,7 @@ int RunBrax2keln(const std::vector<std::string>& args) {
     o.switches.NoIndent = p.no_indent;
     o.switches.TrimLabels = !p.no_trim;
     o.force = p.force;
-    return RunMigrate(o);
+    return RunMigrate(o, fs, console);
   }
-  return RunPreview(p);
+  return RunPreview(p, fs, console);
 }

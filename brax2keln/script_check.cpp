@@ -350,9 +350,9 @@ class ScriptChecker {
       if (st.governing_if != 0) {
         const std::string& line = FreshLine(st.governing_if);
         Draft d;
-        d.f = Make(Kind::IfGovernsNext, ksc_, st.governing_if, ColumnOfText(line, "IF ("),
+        d.f = Make(Kind::IfEmpty, ksc_, st.governing_if, ColumnOfText(line, "IF ("),
                    "the one-line IF of " + ref_.file + " line " + std::to_string(st.ref_line) + " governed " +
-                       Quoted(shown) + ", which the migration dropped; here it governs the next statement instead");
+                       Quoted(shown) + ", which the migration dropped: its block is empty");
         d.f.source = RefAt(st.ref_line, st.ref_column);
         d.keep = {st.governing_if};
         drafts.push_back(std::move(d));

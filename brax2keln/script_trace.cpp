@@ -113,12 +113,20 @@ void ScriptTrace::StatementTranslated(const Text& statement, const Text& rest) {
   st.statement = statement.str();
   st.rest = rest.str();
   st.untouched = !rest.empty() && PassedUnchanged(statement.view(), rest.view());
-  st.wrote = writes_ > 0;
+  // A one-line IF waited for this statement: when all it wrote was the
+  // close of that IF, the IF's block is empty.
+  bool closed_only = false;
+  if (fragment_waiting_ && rest.empty() && writes_ > 0) {
+    std::string words;
+    for (char c : governed_written_) {
+      if (c != ' ' && c != '\r' && c != '\n') words += c;
+    }
+    closed_only = words == "ENDIF";
+  }
+  st.wrote = writes_ > 0 && !closed_only;
   if (!rest.empty()) st.ksc_line = line_started_ ? current_line() : KscLines();
   st.ksc_before = before_;
-  // A one-line IF waited for this statement, which wrote nothing: it waits
-  // on for the next.
-  if (fragment_waiting_ && line_started_ && !st.wrote && !trimmed.empty()) st.governing_if = current_line();
+  if (fragment_waiting_ && !st.wrote && !trimmed.empty()) st.governing_if = fragment_line_;
   st.directive_result = std::move(pending_directive_);
   pending_directive_.clear();
   statements.push_back(std::move(st));
@@ -133,6 +141,8 @@ void ScriptTrace::StatementTranslated(const Text& statement, const Text& rest) {
   previous_line_ = statements.back().ref_line;
   writes_ = 0;
   fragment_waiting_ = line_started_;
+  fragment_line_ = current_line();
+  governed_written_.clear();
   before_ = KscLines();
 }
 
@@ -162,6 +172,10 @@ void ScriptTrace::Written(std::string_view text, bool line_end) {
   if (!copied) {
     if (writes_ == 0) before_ = KscLines();
     ++writes_;
+    if (fragment_waiting_) {
+      governed_written_ += text;
+      if (line_end) governed_written_ += '\n';
+    }
   }
   // Text written holds line breaks of its own where a BRAX2 text had its
   // line-break code.

@@ -15,10 +15,10 @@ struct TracedStatement {
   std::string rest;        // what reached the closing step
   std::string directive_result;  // what the closing step made of a rest beginning with "@"
   bool untouched = false;  // rest is the statement itself: no construct changed it
-  bool wrote = false;      // any KSC text was written for it
+  bool wrote = false;      // KSC text was written for it, more than the close of an IF waiting for it
   int ksc_line = 0;        // the KSC line its closing step wrote, 0 if none
   int ksc_before = 0;      // KSC lines complete when it began
-  int governing_if = 0;    // the KSC line of a one-line IF left waiting for the next statement, 0 if none
+  int governing_if = 0;    // the KSC line of the one-line IF it was to stand in, when it wrote nothing; 0 if none
 };
 
 struct TracedLabel {
@@ -63,6 +63,8 @@ class ScriptTrace : public ScriptObserver {
   int writes_ = 0;                   // pieces written since the statement before ended
   int before_ = 0;                   // KSC lines complete when the statement began
   bool fragment_waiting_ = false;    // a one-line IF waits for the statement being translated
+  int fragment_line_ = 0;            // the KSC line of that IF
+  std::string governed_written_;     // what the statement a one-line IF waits for wrote
   int previous_line_ = 0;            // the REF line of the statement before
   std::string pending_directive_;
 };

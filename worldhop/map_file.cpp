@@ -159,7 +159,8 @@ void ConvertScreen(std::string_view record, std::string& out) {
   PutU16(out, kHotSpotCountAt, count);
 }
 
-MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen) {
+MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen,
+                        const MapRecordDone& record_done) {
   const CursorPos noted = screen.Cursor();
   const bool draw = screen.ShowsScreenControl();
 
@@ -206,6 +207,7 @@ MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, 
     int n = k < shown_at.size() ? shown_at[k] : 0;
     if (n == 0) {
       ++state.UnplacedMaps;
+      if (record_done) record_done();
       continue;
     }
     ++state.ScreenCount;
@@ -221,6 +223,7 @@ MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, 
     kmap.Write(out);
     state.MapIndexList.push_back(
         MapIndexEntry{TranslateMapNumber(n), offset, static_cast<std::uint8_t>(state.World.PositionByteAt(n) == 0 ? 1 : 0)});
+    if (record_done) record_done();
   }
   state.MapsRead = k;
   state.SourceSize = static_cast<std::uint64_t>(k) * kSourceMapSize + kSourceWorldSize;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,16 @@ Text FitLabel(const Text& prefix, const Text& label);
 // How the map conversion ended.
 enum class MapsOutcome { kDone, kStopped };
 
+// Called once for every whole MAP.DAT record, after its conversion.
+using MapRecordDone = std::function<void()>;
+
 // Reads maps record by record, writes every placed screen to kmap and fills
 // the counters and MapIndexList of state. Draws the progress line at the
 // cursor. A waiting key press stops the conversion between two records
 // (kStopped). A failed write to kmap throws FileError; a failed read of
 // maps ends the input and is noted in state (MapReadFailed, ReadFailure).
-MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen);
+MapsOutcome ConvertMaps(WorldhopState& state, ByteSource& maps, ByteSink& kmap, Screen& screen,
+                        const MapRecordDone& record_done = {});
 
 // Appends the entries to kworld; each entry that cannot be written is
 // reported on the screen. Returns the number of such entries.

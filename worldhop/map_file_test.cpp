@@ -180,10 +180,12 @@ class ConvertMapsTest : public ::testing::Test {
     state.World = DecodeSourceWorld(world.bytes());
     screen = std::make_unique<MemoryScreen>(draw);
     StringSource source(maps);
-    ConvertMaps(state, source, kmap, *screen);
+    ConvertMaps(state, source, kmap, *screen, [this] { records_done.push_back(kmap.data().size()); });
   }
   WorldBuilder world;
   WorldhopState state;
+  // The size of KMAP.DAT each time a record was done.
+  std::vector<std::size_t> records_done;
   StringSink kmap;
   std::unique_ptr<MemoryScreen> screen;
 };
@@ -211,6 +213,8 @@ TEST_F(ConvertMapsTest, PlacesEachScreenOnceAtItsSmallestMapNumber) {
   EXPECT_EQ(state.MapIndexList[1].offset, 8043u + 46);
   EXPECT_EQ(state.MapIndexList[1].flag, 1);
   EXPECT_EQ(screen->stream(), "");  // a log shows no progress line
+  // Every record is reported once it is done, placed or not.
+  EXPECT_EQ(records_done, (std::vector<std::size_t>{8043 + 46, 8043 + 46, k.size()}));
 }
 
 TEST_F(ConvertMapsTest, EmptyMapFileWritesNothing) {
@@ -226,6 +230,7 @@ TEST_F(ConvertMapsTest, PartialRecordAtTheEndIsIgnoredAndNoted) {
   world.Show(1, 1).Show(2, 2);
   Run(Maps({Named("one")}) + std::string(500, 'x'));
   EXPECT_EQ(state.ScreenCount, 1);
+  EXPECT_EQ(records_done.size(), 1u);  // the partial record is none
   EXPECT_EQ(state.PartialMapBytes, 500u);
   EXPECT_EQ(state.SourceSize, 11451u + 6231);
 }

@@ -16,6 +16,13 @@ void ConsoleWriteLine(std::string_view cp437 = {});
 // text (a path as the host names it, the host's reason) and is written as
 // it is, without conversion.
 void ConsoleError(std::string_view message);
+// True when standard output is a terminal that takes screen control (a
+// line redrawn in place): not redirected, and on POSIX TERM not "dumb".
+bool ConsoleTakesScreenControl();
+// True when standard output takes terminal colours: it takes screen
+// control and NO_COLOR asks for none nowhere. Off on Windows, whose
+// console is not sent colour escapes.
+bool ConsoleShowsColour();
 
 // The console as the tools write to it, behind one interface: the process's
 // own (HostConsole, over the functions above) or one in memory for tests.
@@ -24,14 +31,20 @@ class Console {
   virtual ~Console() = default;
   virtual void Write(std::string_view cp437) = 0;
   virtual void WriteLine(std::string_view cp437 = {}) = 0;
+  // Host text (UTF-8, "\n" line ends) on standard output, as it is.
+  virtual void WriteHost(std::string_view utf8) = 0;
   // Host text on standard error, one line.
   virtual void Error(std::string_view message) = 0;
+  // As ConsoleTakesScreenControl.
+  virtual bool TakesScreenControl() = 0;
+  // As ConsoleShowsColour.
+  virtual bool ShowsColour() = 0;
 };
 
 Console& HostConsole();
 
-// What a run wrote: standard output as code page 437 bytes with "\n" line
-// ends, standard error as host text with "\n".
+// What a run wrote: standard output as code page 437 bytes (host text as
+// it is) with "\n" line ends, standard error as host text with "\n".
 class MemoryConsole : public Console {
  public:
   void Write(std::string_view cp437) override { out += cp437; }
@@ -39,10 +52,15 @@ class MemoryConsole : public Console {
     out += cp437;
     out += '\n';
   }
+  void WriteHost(std::string_view utf8) override { out += utf8; }
   void Error(std::string_view message) override {
     err += message;
     err += '\n';
   }
+  bool TakesScreenControl() override { return screen_control; }
+  bool ShowsColour() override { return colour; }
   std::string out;
   std::string err;
+  bool screen_control = false;
+  bool colour = false;
 };

@@ -2,7 +2,10 @@
 // on standard output.
 #include "host/console.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,4 +26,15 @@ void ConsoleWriteLine(std::string_view cp437) {
 
 void ConsoleError(std::string_view message) {
   WriteAndFlush(stderr, std::string(message) + "\n");
+}
+
+bool ConsoleShowsColour() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return ConsoleTakesScreenControl() && (no_color == nullptr || *no_color == '\0');
+}
+
+bool ConsoleTakesScreenControl() {
+  if (isatty(1) != 1) return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
 }

@@ -49,3 +49,17 @@ void ConsoleWriteLine(std::string_view cp437) {
 void ConsoleError(std::string_view message) {
   Put(STD_ERROR_HANDLE, Utf8ToUtf16(message) + u"\r\n", Utf8ToCp437(message) + "\r\n");
 }
+
+void ConsoleWriteHost(std::string_view utf8) {
+  // Lines end in CR LF on this host.
+  std::string text;
+  for (char c : utf8) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  Put(STD_OUTPUT_HANDLE, Utf8ToUtf16(text), Utf8ToCp437(text));
+}
+
+bool ConsoleTakesScreenControl() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+bool ConsoleShowsColour() { return false; }

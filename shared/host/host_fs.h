@@ -52,6 +52,21 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs = {});
 
+// The steps of a folder of outputs moved into place together, as
+// FileSystem (file_system.h) names them: host paths as stored, FileError
+// with the DOS error number.
+EntryStatus StatusOf(const std::string& host_path);
+std::string ResolvedPath(const std::string& host_path);
+std::vector<std::string> FolderEntryNames(const std::string& folder);
+void MakeFolder(const std::string& host_path);
+std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path);
+void MoveEntry(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& host_path);
+void RemoveFolder(const std::string& host_path);
+void SyncFile(const std::string& host_path);
+void SyncFolder(const std::string& host_path);
+void CheckReplaceable(const std::string& host_path, std::string_view name);
+
 // The entries of one folder, read once, for any number of case-blind
 // lookups and searches in it.
 class FolderListing {

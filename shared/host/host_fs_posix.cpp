@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "basics/dos_names.h"
 #include "host/host_posix.h"
@@ -60,6 +62,20 @@ std::optional<std::string> MatchInDir(const std::string& dir, std::string_view n
   }
   ::closedir(d);
   return best;
+}
+
+// Every entry of folder dir but "." and ".." (empty: the working
+// directory), in the order the folder lists them; false when it cannot be
+// read, with errno set.
+bool ReadFolder(const std::string& dir, std::vector<std::string>& names) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry != "." && entry != "..") names.emplace_back(entry);
+  }
+  ::closedir(d);
+  return true;
 }
 
 // Directory part (up to the last "/", the "/" kept) and last component.
@@ -290,22 +306,36 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
   return std::make_unique<FdSource>(fd, given);
 }
 
+void CheckReplaceable(const std::string& host_path, std::string_view name) {
+  std::string given(name);
+  struct stat entry;
+  if (::lstat(host_path.c_str(), &entry) != 0) {
+    if (errno == ENOENT) return;
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, name), given, Reason(err));
+  }
+  if (S_ISDIR(entry.st_mode)) throw FileError(5, given, Reason(EISDIR));
+  if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) throw FileError(5, given, kNotRegular);
+  if (S_ISREG(entry.st_mode)) {
+    // A file that may not be written is not replaced either.
+    int probe = ::open(host_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) {
+      int err = errno;
+      throw FileError(DosErrorForOpen(err, name), given, Reason(err));
+    }
+    ::close(probe);
+  }
+}
+
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs) {
   std::string given(name);
   auto refuse = [&given, name](int err) { return FileError(DosErrorForOpen(err, name), given, Reason(err)); };
+  CheckReplaceable(host_path, name);
   std::optional<mode_t> mode;
   struct stat entry;
   if (::lstat(host_path.c_str(), &entry) == 0) {
-    if (S_ISDIR(entry.st_mode)) throw FileError(5, given, Reason(EISDIR));
-    if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) throw FileError(5, given, kNotRegular);
-    if (S_ISREG(entry.st_mode)) {
-      // A file that may not be written is not replaced either.
-      int probe = ::open(host_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (probe < 0) throw refuse(errno);
-      ::close(probe);
-      mode = entry.st_mode & 07777;
-    }
+    if (S_ISREG(entry.st_mode)) mode = entry.st_mode & 07777;
     if (std::optional<struct stat> target = StatOf(host_path)) {
       for (std::string_view input : inputs) {
         std::optional<struct stat> in = StatOf(std::string(input));
@@ -314,8 +344,6 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
         }
       }
     }
-  } else if (errno != ENOENT) {
-    throw refuse(errno);
   }
 
   auto [dir, base] = SplitLast(host_path);
@@ -335,6 +363,106 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
   }
 }
 
+EntryStatus StatusOf(const std::string& host_path) {
+  EntryStatus status;
+  struct stat st;
+  if (::lstat(host_path.c_str(), &st) != 0) return status;
+  status.link = S_ISLNK(st.st_mode);
+  if (status.link && ::stat(host_path.c_str(), &st) != 0) return status;
+  status.kind = S_ISREG(st.st_mode)   ? EntryStatus::Kind::kFile
+                : S_ISDIR(st.st_mode) ? EntryStatus::Kind::kFolder
+                                      : EntryStatus::Kind::kOther;
+  status.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status.volume = static_cast<std::uint64_t>(st.st_dev);
+  status.id = static_cast<std::uint64_t>(st.st_ino);
+  return status;
+}
+
+std::string ResolvedPath(const std::string& host_path) {
+  char* resolved = ::realpath(host_path.empty() ? "." : host_path.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string out = resolved;
+  std::free(resolved);
+  return out;
+}
+
+std::vector<std::string> FolderEntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!ReadFolder(folder, names)) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, folder), folder, Reason(err));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeFolder(const std::string& host_path) {
+  if (::mkdir(host_path.c_str(), 0777) != 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+}
+
+std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path) {
+  int fd;
+  do {
+    fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+  return std::make_unique<FdSink>(fd, host_path);
+}
+
+void MoveEntry(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, to), to, Reason(err));
+  }
+}
+
+void RemoveFile(const std::string& host_path) {
+  if (::unlink(host_path.c_str()) != 0 && errno != ENOENT) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+}
+
+void RemoveFolder(const std::string& host_path) {
+  if (::rmdir(host_path.c_str()) != 0 && errno != ENOENT) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+}
+
+namespace {
+
+// fsync of what path names, opened with flags.
+void Sync(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.empty() ? "." : path.c_str(), flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, path), path, Reason(err));
+  }
+  // A file system that cannot sync a folder (EINVAL) keeps its own order.
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    int err = errno;
+    ::close(fd);
+    throw FileError(101, path, Reason(err));
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+void SyncFile(const std::string& host_path) { Sync(host_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK); }
+
+void SyncFolder(const std::string& host_path) { Sync(host_path, O_RDONLY | O_DIRECTORY); }
+
 FolderListing::FolderListing(std::string_view dir) {
   if (!dir.empty()) {
     dir_ = FindEntry(dir);
@@ -345,13 +473,7 @@ FolderListing::FolderListing(std::string_view dir) {
       return;
     }
   }
-  DIR* d = ::opendir(dir_.empty() ? "." : dir_.c_str());
-  if (d == nullptr) return;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view entry = e->d_name;
-    if (entry != "." && entry != "..") names_.emplace_back(entry);
-  }
-  ::closedir(d);
+  if (!ReadFolder(dir_, names_)) return;
   Index();
 }
 

@@ -401,4 +401,33 @@ TEST_F(HostFsTest, ReplacementAndOpenRefuseWhatIsNoRegularFile) {
   EXPECT_EQ(EntryNames(root_), (std::vector<std::string>{"DIR", "HARD.KSC", "IN.REF", "PIPE", "SYM.KSC"}));
 }
 
+TEST_F(HostFsTest, StatusTellsLinksAndWhereTheyLead) {
+  MakeDir("world");
+  MakeDir("elsewhere");
+  MakeFile("world/IN.REF", "script");
+  fs::create_symlink("IN.REF", At("world/SYM.REF"));
+  fs::create_hard_link(At("world/IN.REF"), At("world/HARD.REF"));
+  fs::create_symlink("../elsewhere", At("world/out"));
+  fs::create_symlink("nowhere", At("world/DANGLING.REF"));
+  ASSERT_EQ(::mkfifo(At("world/PIPE").c_str(), 0666), 0);
+
+  EntryStatus file = StatusOf(At("world/IN.REF"));
+  EntryStatus sym = StatusOf(At("world/SYM.REF"));
+  EXPECT_TRUE(sym.link);
+  EXPECT_EQ(sym.kind, EntryStatus::Kind::kFile);
+  EXPECT_EQ(sym.size, 6u);
+  EXPECT_TRUE(sym.SameAs(file));
+  EXPECT_TRUE(StatusOf(At("world/HARD.REF")).SameAs(file));
+  EXPECT_FALSE(StatusOf(At("world/HARD.REF")).link);
+  EntryStatus dangling = StatusOf(At("world/DANGLING.REF"));
+  EXPECT_TRUE(dangling.link);
+  EXPECT_FALSE(dangling.Exists());
+  EXPECT_EQ(StatusOf(At("world/PIPE")).kind, EntryStatus::Kind::kOther);
+  EXPECT_EQ(StatusOf(At("world/out")).kind, EntryStatus::Kind::kFolder);
+
+  EXPECT_EQ(ResolvedPath(At("world/SYM.REF")), At("world/IN.REF"));
+  EXPECT_EQ(ResolvedPath(At("world/out/")), At("elsewhere"));
+  EXPECT_EQ(ResolvedPath(At("world/DANGLING.REF")), "");
+}
+
 }  // namespace

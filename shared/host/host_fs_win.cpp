@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "basics/cp437.h"
 #include "basics/dos_names.h"
@@ -156,6 +158,29 @@ std::pair<std::string, std::string> SplitLast(std::string_view path) {
   return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
 }
 
+// Every entry of folder dir but "." and ".." (empty: the working folder),
+// in the order the folder lists them, and into aliases (when given) the
+// 8.3 alias of each long name, as DOS programs see it; false when the
+// folder cannot be read, with the error in GetLastError.
+bool ReadFolder(const std::string& dir, std::vector<std::string>& names,
+                std::map<std::string, std::string>* aliases = nullptr) {
+  std::string folder = dir;
+  if (!folder.empty() && !IsPathSeparator(folder.back()) && folder.back() != ':') folder += '\\';
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  do {
+    std::string entry = Narrow(data.cFileName);
+    if (entry == "." || entry == "..") continue;
+    if (aliases != nullptr && !IsValidDosName(entry) && data.cAlternateFileName[0] != L'\0') {
+      aliases->emplace(entry, UpperAscii(Narrow(data.cAlternateFileName)));
+    }
+    names.push_back(std::move(entry));
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+  return true;
+}
+
 // The name an existing entry is stored under, in its own letter case.
 std::string StoredName(const std::string& path) {
   WIN32_FIND_DATAW data;
@@ -283,23 +308,34 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
   return std::make_unique<HandleSource>(h, given);
 }
 
+void CheckReplaceable(const std::string& host_path, std::string_view name) {
+  std::string given(name);
+  std::wstring target = Wide(host_path);
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) Fail(DosErrorForWin32(error), given, error);
+    return;
+  }
+  if (IsDirectory(attributes)) Fail(5, given, ERROR_ACCESS_DENIED);
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) throw FileError(5, given, "not a regular file");
+  // A file that may not be written is not replaced either.
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(5, given, ERROR_ACCESS_DENIED);
+  HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), given, error);
+  }
+  CloseHandle(probe);
+}
+
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs) {
   std::string given(name);
   std::wstring target = Wide(host_path);
-  DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (IsDirectory(attributes)) Fail(5, given, ERROR_ACCESS_DENIED);
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) throw FileError(5, given, "not a regular file");
-    // A file that may not be written is not replaced either.
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(5, given, ERROR_ACCESS_DENIED);
-    HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) {
-      DWORD error = GetLastError();
-      Fail(DosErrorForWin32(error), given, error);
-    }
-    CloseHandle(probe);
+  CheckReplaceable(host_path, name);
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
     if (auto identity = FileIdentity(target)) {
       for (std::string_view input : inputs) {
         if (FileIdentity(Wide(input)) == identity) {
@@ -307,9 +343,6 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
         }
       }
     }
-  } else {
-    DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) Fail(DosErrorForWin32(error), given, error);
   }
 
   static bool handler_installed = SetConsoleCtrlHandler(RemoveTemporariesOnControl, TRUE) != 0;
@@ -329,27 +362,120 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
   }
 }
 
+EntryStatus StatusOf(const std::string& host_path) {
+  EntryStatus status;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(host_path).c_str(), GetFileExInfoStandard, &data)) return status;
+  status.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  auto identity = FileIdentity(Wide(host_path));
+  if (!identity) {
+    // A link that leads nowhere.
+    if (status.link) return status;
+    identity = std::make_pair(DWORD{0}, std::uint64_t{0});
+  }
+  status.kind = IsDirectory(data.dwFileAttributes)                   ? EntryStatus::Kind::kFolder
+                : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0 ? EntryStatus::Kind::kOther
+                                                                       : EntryStatus::Kind::kFile;
+  if (status.kind == EntryStatus::Kind::kFile) {
+    status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+  status.volume = identity->first;
+  status.id = identity->second;
+  return status;
+}
+
+std::string ResolvedPath(const std::string& host_path) {
+  HANDLE h = CreateFileW(Wide(host_path.empty() ? "." : host_path).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD got = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  if (got >= buf.size()) {
+    buf.resize(got + 1);
+    got = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(h);
+  if (got == 0 || got >= buf.size()) return {};
+  buf.resize(got);
+  // "\\?\C:\..." names C:\...; "\\?\UNC\server\share" names \\server\share.
+  if (buf.rfind(L"\\\\?\\UNC\\", 0) == 0) buf = L"\\\\" + buf.substr(8);
+  else if (buf.rfind(L"\\\\?\\", 0) == 0) buf = buf.substr(4);
+  return Narrow(buf.c_str());
+}
+
+std::vector<std::string> FolderEntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!ReadFolder(folder, names)) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) Fail(DosErrorForWin32(error), folder, error);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeFolder(const std::string& host_path) {
+  if (!CreateDirectoryW(Wide(host_path).c_str(), nullptr)) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), host_path, error);
+  }
+}
+
+std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path) {
+  HANDLE h = CreateFileW(Wide(host_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), host_path, error);
+  }
+  return std::make_unique<HandleSink>(h, host_path);
+}
+
+void MoveEntry(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), to, error);
+  }
+}
+
+void RemoveFile(const std::string& host_path) {
+  if (!DeleteFileW(Wide(host_path).c_str())) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) Fail(DosErrorForWin32(error), host_path, error);
+  }
+}
+
+void RemoveFolder(const std::string& host_path) {
+  if (!RemoveDirectoryW(Wide(host_path).c_str())) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) Fail(DosErrorForWin32(error), host_path, error);
+  }
+}
+
+void SyncFile(const std::string& host_path) {
+  HANDLE h = CreateFileW(Wide(host_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), host_path, error);
+  }
+  bool ok = FlushFileBuffers(h) != 0;
+  DWORD error = GetLastError();
+  CloseHandle(h);
+  if (!ok) Fail(101, host_path, error);
+}
+
+// A folder's entries reach the disk with the moves themselves, which are
+// written through (MoveFileExW with MOVEFILE_WRITE_THROUGH).
+void SyncFolder(const std::string&) {}
+
 FolderListing::FolderListing(std::string_view dir) : dir_(dir) {
   if (!dir_.empty() && !IsDirectory(AttributesOf(dir_))) {
     // Nothing to list; names are then used as given, as PathForCreate does.
     missing_ = true;
     return;
   }
-  std::string folder = dir_;
-  if (!folder.empty() && !IsPathSeparator(folder.back()) && folder.back() != ':') folder += '\\';
-  WIN32_FIND_DATAW data;
-  HANDLE h = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    std::string entry = Narrow(data.cFileName);
-    if (entry == "." || entry == "..") continue;
-    // A long name is seen under its 8.3 alias, as DOS programs see it.
-    if (!IsValidDosName(entry) && data.cAlternateFileName[0] != L'\0') {
-      aliases_.emplace(entry, UpperAscii(Narrow(data.cAlternateFileName)));
-    }
-    names_.push_back(std::move(entry));
-  } while (FindNextFileW(h, &data));
-  FindClose(h);
+  if (!ReadFolder(dir_, names_, &aliases_)) return;
   Index();
 }
 

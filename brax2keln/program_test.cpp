@@ -1,0 +1,126 @@
+// brax2keln's command line over the file system and console in memory: a
+// run reaches files and the console only through them, so what it reads,
+// writes and says is all here.
+#include "program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "brax2_files.h"
+#include "test_support.h"
+
+namespace {
+
+using brax2_files::MapBuilder;
+using brax2_files::WorldBuilder;
+
+const std::string kHome = kHostPathStyle == PathStyle::kDos ? "C:\\W" : "/w";
+const std::string kSep(1, PathSeparator());
+
+std::string At(const std::string& name) { return kHome + kSep + name; }
+
+// A world of two screens joined by warps, the hall running HALL.REF.
+struct World {
+  MemoryFileSystem fs{kHome};
+  MemoryConsole console;
+
+  World() {
+    MapBuilder hall;
+    hall.Name("Hall").Script("HALL.REF", "start").Spot(1, {2, 80, 10, 1, 10, "", ""});
+    MapBuilder yard;
+    yard.Name("Yard").Script("HALL.REF", "start").Spot(1, {1, 1, 10, 79, 10, "", ""});
+    fs.WriteFile(At("brax2" + kSep + "WORLD.DAT"), WorldBuilder().Show(1, 1).Show(2, 2).bytes());
+    fs.WriteFile(At("brax2" + kSep + "MAP.DAT"), hall.bytes() + yard.bytes());
+    fs.WriteFile(At("brax2" + kSep + "HALL.REF"), Lines({"; the hall", "@#start", "@do write", "Welcome.", "@closescript"}));
+  }
+  int Run(const std::vector<std::string>& args) {
+    console = MemoryConsole();
+    console.screen_control = screen_control;
+    return RunBrax2keln(args, fs, console);
+  }
+  std::string Keln(const std::string& name) { return fs.ReadFile(At("keln" + kSep + name)); }
+  bool screen_control = false;
+};
+
+TEST(Brax2kelnSeam, MigrateCheckAndPreviewReadAndWriteThroughTheSeam) {
+  World w;
+  ASSERT_EQ(w.Run({"migrate", "brax2", "keln"}), 0) << w.console.err;
+  EXPECT_EQ(w.console.err, "");
+  const std::string keln = "keln" + kSep;
+  EXPECT_EQ(w.console.out, "Converted 1 REF scripts\nConverted 2 MAP.DAT records into 2 KELN screens\n"
+                           "Migrated brax2" + kSep + " into " + keln + "\n"
+                           "  1 KSC scripts, KWORLD.DAT and KMAP.DAT (2 screens)\n"
+                           "  check: 0 errors, 0 warnings, 0 notes\n"
+                           "  report:  " + keln + "CHECK.TXT\n"
+                           "  picture: " + keln + "WORLD.HTML\n");
+  for (const char* name : {"HALL.KSC", "KWORLD.DAT", "KMAP.DAT", "CHECK.TXT", "WORLD.HTML", ".BRAX2KELN-MIGRATION"}) {
+    EXPECT_NO_THROW(w.Keln(name)) << name;
+  }
+  EXPECT_EQ(w.Keln("HALL.KSC").find("#START\r\n"), 12u) << w.Keln("HALL.KSC");
+
+  // check reads the same folders to the report migrate wrote.
+  ASSERT_EQ(w.Run({"check", "brax2", "keln"}), 0) << w.console.err;
+  EXPECT_EQ(w.console.out, w.Keln("CHECK.TXT"));
+
+  ASSERT_EQ(w.Run({"preview", "brax2", "keln", "-o", "page.html"}), 0) << w.console.err;
+  EXPECT_EQ(w.console.out, "Wrote " + At("PAGE.HTML") + " (check: 0 errors, 0 warnings, 0 notes)\n");
+  EXPECT_EQ(w.fs.ReadFile(At("PAGE.HTML")), w.Keln("WORLD.HTML"));
+}
+
+TEST(Brax2kelnSeam, TheProgressBarIsDrawnOnlyWhereTheConsoleTakesScreenControl) {
+  World w;
+  w.screen_control = true;
+  ASSERT_EQ(w.Run({"migrate", "brax2", "keln"}), 0) << w.console.err;
+  EXPECT_NE(w.console.out.find("\r[##############################] scripts 1/1\x1b[K\r\x1b[KConverted 1 REF scripts\n"),
+            std::string::npos)
+      << w.console.out;
+  EXPECT_NE(w.console.out.find("] screens 2/2\x1b[K\r\x1b[KConverted 2 MAP.DAT records"), std::string::npos);
+  w.screen_control = false;
+  ASSERT_EQ(w.Run({"migrate", "brax2", "keln"}), 0);
+  EXPECT_EQ(w.console.out.find('\x1b'), std::string::npos);
+}
+
+TEST(Brax2kelnSeam, AMoveThatFailsPartWayIsReported) {
+  World w;
+  ASSERT_EQ(w.Run({"migrate", "brax2", "keln"}), 0);
+  std::map<std::string, std::string> before = w.fs.Files();
+  w.fs.WriteFile(At("brax2" + kSep + "HALL.REF"), Lines({"@#start", "@do goto start"}));
+  int moves = 0;
+  w.fs.before_change = [&](const std::string& change, const std::string& path) {
+    if (change == "move" && ++moves == 2) throw FileError(5, path, "Operation not permitted");
+  };
+  EXPECT_EQ(w.Run({"migrate", "brax2", "keln"}), 1);
+  EXPECT_EQ(w.console.err, "brax2keln: " + At("keln" + kSep + "KWORLD.DAT") +
+                               ": Operation not permitted; 1 outputs before it were replaced, the rest were left as "
+                               "they were\n");
+  EXPECT_NE(w.Keln("HALL.KSC"), before.at(At("keln" + kSep + "HALL.KSC")));
+  EXPECT_EQ(w.Keln("KMAP.DAT"), before.at(At("keln" + kSep + "KMAP.DAT")));
+}
+
+TEST(Brax2kelnSeam, FoldersThatCannotServeAreRefused) {
+  World w;
+  w.fs.WriteFile(At("afile"), "x");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"migrate", "brax2", "afile"}, 2, "brax2keln: afile: is a file, not a folder\n"},
+      {{"migrate", "brax2", "BRAX2" + kSep + "." + kSep}, 2,
+       "brax2keln: BRAX2" + kSep + "." + kSep + ": is the BRAX2 folder; migrate writes into a folder of its own\n"},
+      {{"check", "brax2", "nowhere"}, 2, "brax2keln: nowhere: not a folder\n"},
+      {{"check", "brax2", "brax2"}, 2, "brax2keln: brax2" + kSep + "KWORLD.DAT: not found\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[2]);
+    EXPECT_EQ(w.Run(c.args), c.code);
+    EXPECT_EQ(w.console.err, c.err);
+    EXPECT_EQ(w.console.out, "");
+  }
+  EXPECT_FALSE(w.fs.DirectoryExists("keln"));
+}
+
+}  // namespace
