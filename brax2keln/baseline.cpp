@@ -1,5 +1,6 @@
 #include "baseline.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -42,15 +43,20 @@ bool Baseline::Parse(std::string_view text, Baseline& out, std::string& error) {
       error = "line " + std::to_string(n) + " holds no fingerprint of 16 hex digits";
       return false;
     }
-    ++out.counts_[fingerprint];
-    ++out.size_;
+    out.fingerprints_.push_back(fingerprint);
   }
+  std::sort(out.fingerprints_.begin(), out.fingerprints_.end());
+  out.taken_.assign(out.fingerprints_.size(), false);
   return true;
 }
 
 bool Baseline::Take(const Finding& f) {
-  auto it = counts_.find(f.fingerprint);
-  if (it == counts_.end() || it->second == 0) return false;
-  --it->second;
-  return true;
+  auto [from, to] = std::equal_range(fingerprints_.begin(), fingerprints_.end(), f.fingerprint);
+  for (auto it = from; it != to; ++it) {
+    const auto i = static_cast<std::size_t>(it - fingerprints_.begin());
+    if (taken_[i]) continue;
+    taken_[i] = true;
+    return true;
+  }
+  return false;
 }

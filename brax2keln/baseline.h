@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "findings.h"
 
@@ -18,11 +18,11 @@ class Baseline {
   // True when the baseline holds f: each of its lines stands for one
   // finding, so two findings of one fingerprint need two lines.
   bool Take(const Finding& f);
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return fingerprints_.size(); }
 
  private:
-  std::unordered_map<std::uint64_t, int> counts_;
-  std::size_t size_ = 0;
+  std::vector<std::uint64_t> fingerprints_;  // in order, once for each line
+  std::vector<bool> taken_;                  // by entry of fingerprints_
 };
 
 // The first line of a baseline file.

@@ -39,10 +39,10 @@ class ChunkedOutput {
 // below the severity asked for are left out and counted.
 class ReportSink : public FindingSink {
  public:
-  ReportSink(const CheckOptions& o, Baseline* baseline, ReportWriter& writer)
-      : options_(o), baseline_(baseline), writer_(writer) {}
+  ReportSink(const CheckOptions& o, Baseline* baseline, Replacement* new_baseline, ReportWriter& writer)
+      : options_(o), baseline_(baseline), new_baseline_(new_baseline), writer_(writer) {}
   void Add(Finding f) override {
-    if (!options_.write_baseline.empty()) baseline_text_ += BaselineLine(f, {options_.brax2_dir, options_.keln_dir});
+    if (new_baseline_ != nullptr) new_baseline_->Write(BaselineLine(f, {options_.brax2_dir, options_.keln_dir}));
     if (options_.update) all_.push_back(f);
     if (baseline_ != nullptr && baseline_->Take(f)) {
       ++totals.in_baseline;
@@ -53,12 +53,12 @@ class ReportSink : public FindingSink {
     writer_.Add(f);
   }
   FindingTotals totals;
-  std::string baseline_text_;
   std::vector<Finding> all_;  // every finding, for the files --update writes
 
  private:
   const CheckOptions& options_;
   Baseline* baseline_;
+  Replacement* new_baseline_;
   ReportWriter& writer_;
 };
 
@@ -184,12 +184,24 @@ int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
       return kUnreadable;
     }
   }
+  // A new baseline is written as the findings come, and replaces the old
+  // file only when the check is complete.
+  std::unique_ptr<Replacement> new_baseline;
+  if (!o.write_baseline.empty()) {
+    try {
+      new_baseline = fs.CreateReplacement(o.write_baseline, o.write_baseline, {});
+      new_baseline->Write(BaselineHeader());
+    } catch (const FileError& e) {
+      console.Error("brax2keln: " + e.path + ": " + e.what());
+      return kCouldNotWrite;
+    }
+  }
   const ReportFolders folders{o.brax2_dir, o.keln_dir};
   ChunkedOutput output(console);
   std::unique_ptr<ReportWriter> writer =
       MakeReportWriter(o.format, folders, o.format == ReportFormat::Text && console.ShowsColour(),
                        [&](std::string_view s) { output.Write(s); });
-  ReportSink sink(o, o.baseline.empty() ? nullptr : &baseline, *writer);
+  ReportSink sink(o, o.baseline.empty() ? nullptr : &baseline, new_baseline.get(), *writer);
   std::string page;
   try {
     Brax2Folder brax2 = ListBrax2Folder(fs, o.brax2_dir);
@@ -205,7 +217,14 @@ int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
   output.Flush();
 
   bool written = true;
-  if (!o.write_baseline.empty()) written = Replace(fs, console, o.write_baseline, BaselineHeader() + sink.baseline_text_);
+  if (new_baseline) {
+    try {
+      new_baseline->Commit();
+    } catch (const FileError& e) {
+      console.Error("brax2keln: " + e.path + ": " + e.what());
+      written = false;
+    }
+  }
   if (o.update) {
     // The kit's names: the files migrate wrote, in any letter case.
     const std::string dir = FolderPrefix(o.keln_dir);
