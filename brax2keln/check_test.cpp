@@ -21,7 +21,9 @@ namespace {
 using brax2_files::MapBuilder;
 using brax2_files::WorldBuilder;
 
-const ReportFolders kFolders{"brax2", "keln"};
+// Folders given with their closing "/", so that paths read the same on
+// every host.
+const ReportFolders kFolders{"brax2/", "keln/"};
 
 // A world of two screens: the hall at BRAX2 map 1 (KELN 4881) running
 // HALL.REF#start, with a warp to the yard at map 2 (KELN 4882) and back.

@@ -70,7 +70,7 @@ TEST(Findings, PathsKeepTheFolderAsGiven) {
   if (kHostPathStyle == PathStyle::kDos) cases.push_back({"C:\\Games\\Brax2", "C:\\Games\\Brax2\\a.ref"});
   for (const auto& [dir, path] : cases) EXPECT_EQ(PathOf(p, {dir, "keln"}), path) << dir;
   p.disk_name = "";
-  EXPECT_EQ(PathOf(p, {"old", "keln"}), "old/A.REF");
+  EXPECT_EQ(PathOf(p, {"old", "keln"}), "old" + host + "A.REF");
 }
 
 TEST(Findings, ColourOnlyWhereAskedAndNeverFromTheFiles) {

@@ -6,14 +6,8 @@ namespace {
 
 constexpr const char* kFingerprintName = "brax2kelnFinding/v1";
 
-const char* LevelOf(Severity s) {
-  switch (s) {
-    case Severity::Error: return "error";
-    case Severity::Warning: return "warning";
-    case Severity::Note: return "note";
-  }
-  return "note";
-}
+// SARIF's levels are the names of the severities.
+const char* LevelOf(Severity s) { return SeverityName(s); }
 
 const char* BaseOf(Side side) { return side == Side::Brax2 ? "BRAX2_DIR" : "KELN_DIR"; }
 
