@@ -101,17 +101,16 @@ class JsonWriter : public ReportWriter {
 
 }  // namespace
 
-std::uint64_t FingerprintOf(std::string_view key, int occurrence) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto mix = [&](std::string_view bytes) {
-    for (char c : bytes) {
-      h ^= static_cast<unsigned char>(c);
-      h *= 1099511628211ull;
-    }
-  };
-  mix(key);
-  mix("\n" + std::to_string(occurrence));
+std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t h) {
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
   return h;
+}
+
+std::uint64_t FingerprintOf(std::string_view key, int occurrence) {
+  return Fnv1a64("\n" + std::to_string(occurrence), Fnv1a64(key));
 }
 
 std::string FingerprintText(std::uint64_t fingerprint) {

@@ -42,11 +42,13 @@ struct Finding {
   const char* code() const { return CodeOf(kind); }
 };
 
+// A 64-bit FNV-1a hash of bytes, continued from h to hash pieces in turn.
+std::uint64_t Fnv1a64(std::string_view bytes, std::uint64_t h = 14695981039346656037ull);
 // A finding's fingerprint: a 64-bit FNV-1a hash of key (its code, its
 // file's name and the text of its line, never the line's number) and of
 // the number of findings of the same key before it.
 std::uint64_t FingerprintOf(std::string_view key, int occurrence);
-// The fingerprint as 16 hex digits.
+// A hash or fingerprint as 16 hex digits.
 std::string FingerprintText(std::uint64_t fingerprint);
 
 // The two folders as the command was given them ("old/brax2", "keln"):
