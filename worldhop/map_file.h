@@ -18,6 +18,8 @@
 // Converts one MAP.DAT record into the bytes written for it to KMAP.DAT:
 // the KelnScreen and its hot-spot records. out is reused between screens.
 void ConvertScreen(std::string_view record, std::string& out);
+// The same bytes appended to out.
+void AppendScreen(std::string_view record, std::string& out);
 
 // A script hot spot's statement before KMAP.DAT's room cuts it: the chain
 // to file (".REF" left out) at label, cut as FitLabel cuts it.
@@ -33,7 +35,8 @@ Text FitLabel(const Text& prefix, const Text& label);
 // How the map conversion ended.
 enum class MapsOutcome { kDone, kStopped };
 
-// Called once for every whole MAP.DAT record, after its conversion.
+// Called once for every whole MAP.DAT record, after its conversion, with
+// its screen written to kmap.
 using MapRecordDone = std::function<void()>;
 
 // Reads maps record by record, writes every placed screen to kmap and fills
