@@ -55,7 +55,7 @@ posix_only=(
   'Quillon.RemovedWorkingDirectoryIsARuntimeError'
   'ReplaceWorldhop.WorksBelowTheHostsPathLimit'
   # brax2keln.exe and its page are not yet run under Wine here.
-  'Brax2keln.*'
+  'Brax2keln*'
   'WorldPage.*'
 )
 filter="-$(IFS=:; echo "${posix_only[*]}")"
