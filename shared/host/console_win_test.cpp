@@ -240,8 +240,8 @@ TEST_F(ConsoleTest, PlainOutputIsCrLfInTheConsolesCharacters) {
     HANDLE out = CreateFileW(fs::path(out_file).wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     HANDLE err = CreateFileW(fs::path(err_file).wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     SetStdHandle(STD_OUTPUT_HANDLE, out);
+    EXPECT_FALSE(ConsoleTakesScreenControl());  // standard output is what counts
     SetStdHandle(STD_ERROR_HANDLE, err);
-    EXPECT_FALSE(ConsoleTakesScreenControl());
     ConsoleWrite("\xFA Converting A.REF");
     ConsoleWriteLine(" -> A.KSC");
     ConsoleError("quillon: Caf\xC3\xA9: gone");
