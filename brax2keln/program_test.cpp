@@ -73,13 +73,15 @@ TEST(Brax2kelnSeam, TheProgressBarIsDrawnOnlyWhereTheConsoleTakesScreenControl) 
   World w;
   w.screen_control = true;
   ASSERT_EQ(w.Run({"migrate", "brax2", "keln"}), 0) << w.console.err;
-  EXPECT_NE(w.console.out.find("\r[##############################] scripts 1/1\x1b[K\r\x1b[KConverted 1 REF scripts\n"),
-            std::string::npos)
-      << w.console.out;
-  EXPECT_NE(w.console.out.find("] screens 2/2\x1b[K\r\x1b[KConverted 2 MAP.DAT records"), std::string::npos);
+  // On standard error, so that standard output keeps the plain lines.
+  EXPECT_TRUE(w.console.err.starts_with("\r[                              ] scripts 0/1\x1b[K"
+                                        "\r[##############################] scripts 1/1\x1b[K\r\x1b[K"))
+      << w.console.err;
+  EXPECT_NE(w.console.err.find("] screens 2/2\x1b[K\r\x1b[K"), std::string::npos);
+  EXPECT_TRUE(w.console.out.starts_with("Converted 1 REF scripts\nConverted 2 MAP.DAT records"));
   w.screen_control = false;
   ASSERT_EQ(w.Run({"migrate", "brax2", "keln"}), 0);
-  EXPECT_EQ(w.console.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(w.console.err, "");
 }
 
 TEST(Brax2kelnSeam, AMoveThatFailsPartWayIsReported) {

@@ -28,8 +28,14 @@ void ConsoleError(std::string_view message) {
   WriteAndFlush(stderr, std::string(message) + "\n");
 }
 
+void ConsoleWriteBytes(std::string_view bytes) { WriteAndFlush(stdout, bytes); }
+
+void ConsoleShowProgress(std::string_view cp437) { WriteAndFlush(stderr, "\r" + Cp437ToUtf8(cp437) + "\x1b[K"); }
+
+void ConsoleEndProgress() { WriteAndFlush(stderr, "\r\x1b[K"); }
+
 bool ConsoleTakesScreenControl() {
-  if (isatty(1) != 1) return false;
+  if (isatty(2) != 1) return false;
   const char* term = std::getenv("TERM");
   return term == nullptr || std::string_view(term) != "dumb";
 }

@@ -52,8 +52,11 @@ class ProcessConsole : public Console {
   void Write(std::string_view cp437) override { ConsoleWrite(cp437); }
   void WriteLine(std::string_view cp437) override { ConsoleWriteLine(cp437); }
   void WriteHost(std::string_view utf8) override { ConsoleWriteHost(utf8); }
+  void WriteBytes(std::string_view bytes) override { ConsoleWriteBytes(bytes); }
   void Error(std::string_view message) override { ConsoleError(message); }
   bool TakesScreenControl() override { return ConsoleTakesScreenControl(); }
+  void ShowProgress(std::string_view cp437) override { ConsoleShowProgress(cp437); }
+  void EndProgress() override { ConsoleEndProgress(); }
 };
 
 }  // namespace
