@@ -273,10 +273,12 @@ std::unique_ptr<ByteSink> StagedFolder::Add(const std::string& name, const std::
 }
 
 std::string StagedFolder::PathOf(const std::string& name) const {
-  return IsStaged(name) ? Join(Join(staging_, "new"), name) : Join(folder_, Target(name));
+  return IsStaged(name) ? Join(Join(staging_, "new"), name) : TargetPath(name);
 }
 
-void StagedFolder::Remove(const std::string& target) { moves_.push_back({"", target}); }
+std::string StagedFolder::TargetPath(const std::string& name) const { return Join(folder_, Target(name)); }
+
+void StagedFolder::Remove(const std::string& name) { moves_.push_back({"", Target(name)}); }
 
 void StagedFolder::Commit() {
   const std::string fresh = Join(staging_, "new");

@@ -89,12 +89,14 @@ class StagedFolder {
   // is staged already.
   std::unique_ptr<ByteSink> Add(const std::string& name, const std::string& shown);
   // The host path of a staged output, to read it back; of a name that is
-  // not staged, its target in the folder.
+  // not staged, its target.
   std::string PathOf(const std::string& name) const;
+  // The host path of name's target in the folder: the entry of that name in
+  // any letter case, or name itself.
+  std::string TargetPath(const std::string& name) const;
   bool IsStaged(const std::string& name) const { return staged_.count(name) != 0; }
-  // The entry target of the folder (its name as stored) goes at Commit, as
-  // replaced files go.
-  void Remove(const std::string& target);
+  // The folder's entry of that name goes at Commit, as replaced files go.
+  void Remove(const std::string& name);
 
   const std::vector<Move>& moves() const { return moves_; }
 

@@ -1,0 +1,111 @@
+#include "record.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view kHead = "BRAX2KELN MIGRATION 2";
+// A record names a few dozen bytes for each output, so one of 16 MB would
+// name half a million outputs: no migration writes that.
+constexpr std::uint64_t kMostRecordBytes = 16u << 20;
+
+bool IsHash(std::string_view s) {
+  return s.size() == 16 && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// "switches --no-indent --no-trim"; false when it is not such a line.
+bool ReadSwitches(std::string_view line, ScriptSwitches& out) {
+  if (!line.starts_with("switches")) return false;
+  line.remove_prefix(8);
+  out = ScriptSwitches{};
+  while (!line.empty()) {
+    if (line.front() != ' ') return false;
+    line.remove_prefix(1);
+    std::string_view word = line.substr(0, line.find(' '));
+    line.remove_prefix(word.size());
+    if (word == "--no-indent") out.NoIndent = true;
+    else if (word == "--no-trim") out.TrimLabels = false;
+    else return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Fnv1a::Hex() const {
+  static const char* hex = "0123456789abcdef";
+  std::string out(16, '0');
+  std::uint64_t h = h_;
+  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = hex[h & 15];
+  return out;
+}
+
+std::string HashOf(std::string_view bytes) {
+  Fnv1a hash;
+  hash.Add(bytes.data(), bytes.size());
+  return hash.Hex();
+}
+
+std::string SwitchesText(ScriptSwitches switches) {
+  std::string out;
+  if (switches.NoIndent) out += " --no-indent";
+  if (!switches.TrimLabels) out += " --no-trim";
+  return out.empty() ? out : out.substr(1);
+}
+
+std::optional<MigrationRecord> ReadMigrationRecord(FileSystem& fs, const std::string& keln_dir) {
+  std::string path = fs.FindEntry(keln_dir + kMigrationRecord);
+  if (path.empty()) return std::nullopt;
+  // Looked at before it is read: never followed, never read without end.
+  EntryStatus status = fs.StatusOf(path);
+  if (status.link) throw RecordDamaged("it is a link");
+  if (status.kind == EntryStatus::Kind::kFolder) throw RecordDamaged("it is a folder");
+  if (status.kind != EntryStatus::Kind::kFile) throw RecordDamaged("it is no regular file");
+  if (status.size > kMostRecordBytes) {
+    throw RecordDamaged("it holds " + std::to_string(status.size) + " bytes, far more than any record");
+  }
+  std::unique_ptr<ByteSource> in = fs.OpenHostFile(path, keln_dir + kMigrationRecord);
+  std::string text;
+  char buf[65536];
+  while (std::size_t got = in->Read(buf, sizeof buf)) {
+    text.append(buf, got);
+    if (text.size() > kMostRecordBytes) throw RecordDamaged("it grew while it was read");
+  }
+
+  MigrationRecord record;
+  std::size_t at = 0;
+  int n = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(at, end - at);
+    at = end + 1;
+    ++n;
+    if (n == 1 && line == kHead) {
+      record.switches = ScriptSwitches{};
+      continue;
+    }
+    ScriptSwitches switches;
+    if (n == 2 && record.switches && ReadSwitches(line, switches)) {
+      record.switches = switches;
+      continue;
+    }
+    std::string_view name = line.size() > 17 ? line.substr(17) : std::string_view();
+    bool plain = !name.empty() && name.find_first_of("/\\:") == std::string_view::npos;
+    if (line.size() <= 17 || line[16] != ' ' || !IsHash(line.substr(0, 16)) || !plain) {
+      throw RecordDamaged("line " + std::to_string(n) + " is not one a migration writes");
+    }
+    record.outputs[std::string(name)] = std::string(line.substr(0, 16));
+  }
+  return record;
+}
+
+std::string RecordText(const MigrationRecord& record) {
+  std::string text = std::string(kHead) + "\n";
+  std::string switches = SwitchesText(record.switches.value_or(ScriptSwitches{}));
+  text += switches.empty() ? "switches\n" : "switches " + switches + "\n";
+  for (const auto& [name, hash] : record.outputs) text += hash + " " + name + "\n";
+  return text;
+}
