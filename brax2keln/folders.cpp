@@ -61,8 +61,8 @@ bool ListedFolder::MayRead(const std::string& name, const std::string& path) {
   f.kind = Kind::LinkOutside;
   f.at.side = side;
   f.at.file = upper;
-  f.message = std::string(target.empty() ? "a link that leads nowhere inside" : "a link to " + target + ", outside") +
-              (side == Side::Brax2 ? " the BRAX2 folder" : " the KELN folder") + "; it was not read";
+  f.message = std::string("a link that leads out of the ") + (side == Side::Brax2 ? "BRAX2" : "KELN") +
+              " folder; it was not read";
   findings.push_back(std::move(f));
   return false;
 }

@@ -35,19 +35,6 @@ std::string Joined(const std::vector<std::string>& names) {
   return out;
 }
 
-// The hash of a file as it lies; empty when it cannot be read.
-std::string HashOfFile(FileSystem& fs, const std::string& path) {
-  try {
-    std::unique_ptr<ByteSource> in = fs.OpenHostFile(path, path);
-    Fnv1a hash;
-    char buf[65536];
-    while (std::size_t got = in->Read(buf, sizeof buf)) hash.Add(buf, got);
-    return hash.Hex();
-  } catch (const FileError&) {
-    return {};
-  }
-}
-
 // Hands text on with "\n" written as the host's line end.
 class HostLineEnds : public ByteSink {
  public:
@@ -162,28 +149,26 @@ class Migration {
   }
 
   // The outputs of the last migration that this one does not make: gone
-  // with their sources. One unchanged since goes; an edited one stays,
-  // and is a finding.
+  // with their sources, or files no script names any more. One unchanged
+  // since goes; an edited one stays, a script or item list as a finding.
   void LetGoneOutputsGo() {
     if (!last_) return;
+    std::vector<std::string> refs;
+    for (const ListedFile& ref : brax2_.scripts) refs.push_back(ref.name);
+    for (const GoneOutput& gone : GoneOutputs(fs_, *last_, keln_, refs, brax2_.items.has_value())) {
+      if (gone.edited) gone_.push_back(GoneFinding(gone));
+    }
     for (const auto& [name, hash] : last_->outputs) {
-      if (staged_.IsStaged(name) || IsWorldOutput(name)) continue;
-      std::string target = staged_.TargetPath(name);
-      EntryStatus status = fs_.StatusOf(target);
-      if (!status.Exists() && !status.link) continue;
-      if (status.kind == EntryStatus::Kind::kFile && !status.link && HashOfFile(fs_, target) == hash) {
+      if (staged_.IsStaged(name) || (IsWorldOutput(name) && name != "B2ITEMS.TXT")) continue;
+      std::string path = fs_.FindEntry(keln_ + name);
+      if (path.empty()) continue;
+      EntryStatus status = fs_.StatusOf(path);
+      if (status.kind == EntryStatus::Kind::kFile && !status.link && HashOfFile(fs_, path) == hash) {
         staged_.Remove(name);
         removed_.insert(name);
-        continue;
+      } else {
+        record_.outputs[name] = hash;  // still the last migration's, should its source come back
       }
-      record_.outputs[name] = hash;  // still an output of a migration, should its source come back
-      Finding f;
-      f.kind = Kind::SourceGone;
-      f.at.side = Side::Keln;
-      f.at.file = name;
-      f.message = "the last migration wrote it, and its source is gone from the BRAX2 folder; it was edited "
-                  "since, so it was kept";
-      gone_.push_back(std::move(f));
     }
   }
 
@@ -275,9 +260,9 @@ FileError AsShown(const FileError& e, const std::string& keln) {
   return FileError(e.code, keln + e.path.substr(cut), e.what());
 }
 
-std::vector<EntryStatus> InputsOf(FileSystem& fs, const Brax2Folder& brax2) {
-  std::vector<EntryStatus> inputs;
-  auto add = [&](const ListedFile& f) { inputs.push_back(fs.StatusOf(fs.FindEntry(f.path))); };
+std::vector<std::pair<EntryStatus, std::string>> InputsOf(FileSystem& fs, const Brax2Folder& brax2) {
+  std::vector<std::pair<EntryStatus, std::string>> inputs;
+  auto add = [&](const ListedFile& f) { inputs.push_back({fs.StatusOf(fs.FindEntry(f.path)), f.path}); };
   add(brax2.world);
   add(brax2.maps);
   if (brax2.items) add(*brax2.items);

@@ -159,14 +159,11 @@ void CheckPageOutput(FileSystem& fs, const std::string& output, const Brax2Folde
   }
 }
 
-// The switches the scripts are checked with: those given, else those the
-// last migration recorded.
-ScriptSwitches SwitchesFor(const Parsed& p, FileSystem& fs, const std::string& keln, Console& console) {
-  ScriptSwitches given{p.no_indent, !p.no_trim};
-  if (p.no_indent || p.no_trim) return given;
+// The record of the last migration, for its switches and the outputs
+// whose sources are gone; none when it is missing or damaged (said so).
+std::optional<MigrationRecord> RecordFor(FileSystem& fs, const std::string& keln, Console& console) {
   try {
-    std::optional<MigrationRecord> record = ReadMigrationRecord(fs, keln);
-    if (record && record->switches) return *record->switches;
+    return ReadMigrationRecord(fs, keln);
   } catch (const RecordDamaged& e) {
     console.Error("brax2keln: " + keln + kMigrationRecord + ": the migration record is damaged: " + e.what() +
                   "; the scripts are checked as converted without switches");
@@ -174,7 +171,7 @@ ScriptSwitches SwitchesFor(const Parsed& p, FileSystem& fs, const std::string& k
     console.Error("brax2keln: " + keln + kMigrationRecord + ": " + e.what() +
                   "; the scripts are checked as converted without switches");
   }
-  return given;
+  return std::nullopt;
 }
 
 int RunCheckOrPreview(const std::string& command, const Parsed& p, FileSystem& fs, Console& console) {
@@ -186,11 +183,22 @@ int RunCheckOrPreview(const std::string& command, const Parsed& p, FileSystem& f
     const std::string keln_dir = FolderPrefix(p.dirs[1]);
     std::string line = RecoveryText(RecoverFolder(fs, fs.FindEntry(keln_dir.empty() ? "." : keln_dir)), keln_dir);
     if (!line.empty()) console.Error("brax2keln: " + line);
-    ScriptSwitches switches = SwitchesFor(p, fs, keln_dir, console);
+    std::optional<MigrationRecord> record = RecordFor(fs, keln_dir, console);
+    // The switches given, else those the last migration recorded.
+    ScriptSwitches switches{p.no_indent, !p.no_trim};
+    if (!p.no_indent && !p.no_trim && record && record->switches) switches = *record->switches;
     Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
     KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
     if (command == "preview" && !to_stdout) CheckPageOutput(fs, p.output, brax2, keln);
-    findings = WholeCheck(brax2, keln, switches);
+    std::vector<Finding> gone;
+    if (record) {
+      std::vector<std::string> refs;
+      for (const ListedFile& ref : brax2.scripts) refs.push_back(ref.name);
+      for (const GoneOutput& g : GoneOutputs(fs, *record, keln.dir, refs, brax2.items.has_value())) {
+        gone.push_back(GoneFinding(g));
+      }
+    }
+    findings = WholeCheck(brax2, keln, switches, gone);
     if (command == "preview") page = BuildPreview(brax2, keln, findings);
   } catch (const InputError& e) {
     console.Error(std::string("brax2keln: ") + e.what());

@@ -1,6 +1,8 @@
 #include "record.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -108,4 +110,44 @@ std::string RecordText(const MigrationRecord& record) {
   text += switches.empty() ? "switches\n" : "switches " + switches + "\n";
   for (const auto& [name, hash] : record.outputs) text += hash + " " + name + "\n";
   return text;
+}
+
+std::string HashOfFile(FileSystem& fs, const std::string& path) {
+  try {
+    std::unique_ptr<ByteSource> in = fs.OpenHostFile(path, path);
+    Fnv1a hash;
+    char buf[65536];
+    while (std::size_t got = in->Read(buf, sizeof buf)) hash.Add(buf, got);
+    return hash.Hex();
+  } catch (const FileError&) {
+    return {};
+  }
+}
+
+std::vector<GoneOutput> GoneOutputs(FileSystem& fs, const MigrationRecord& record, const std::string& keln_dir,
+                                    const std::vector<std::string>& ref_names, bool items) {
+  std::set<std::string> made;
+  for (const std::string& ref : ref_names) made.insert(KscNameFor(ref));
+  if (items) made.insert("B2ITEMS.TXT");
+  std::vector<GoneOutput> gone;
+  for (const auto& [name, hash] : record.outputs) {
+    bool sourced = name.ends_with(".KSC") || name == "B2ITEMS.TXT";
+    if (!sourced || made.count(name) != 0) continue;
+    std::string path = fs.FindEntry(keln_dir + name);
+    if (path.empty()) continue;
+    EntryStatus status = fs.StatusOf(path);
+    bool unchanged = status.kind == EntryStatus::Kind::kFile && !status.link && HashOfFile(fs, path) == hash;
+    gone.push_back({name, path, !unchanged});
+  }
+  return gone;
+}
+
+Finding GoneFinding(const GoneOutput& gone) {
+  Finding f;
+  f.kind = Kind::SourceGone;
+  f.at.side = Side::Keln;
+  f.at.file = gone.name;
+  f.message = std::string("the last migration wrote it, and its source is gone from the BRAX2 folder; ") +
+              (gone.edited ? "it was edited since, so migrate keeps it" : "unchanged since, the next migration removes it");
+  return f;
 }

@@ -17,8 +17,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert.h"
+#include "findings.h"
 #include "host/file_system.h"
 
 inline constexpr const char* kMigrationRecord = ".BRAX2KELN-MIGRATION";
@@ -74,5 +76,20 @@ struct RecordDamaged : std::runtime_error {
 // FileError when it cannot be read.
 std::optional<MigrationRecord> ReadMigrationRecord(FileSystem& fs, const std::string& keln_dir);
 std::string RecordText(const MigrationRecord& record);
+
+// The outputs of the record whose sources the BRAX2 folder no longer holds
+// (the REF script of a KSC script, ITEMS.DAT of B2ITEMS.TXT) and that
+// still lie in keln_dir, each as a SOURCE-GONE finding; unchanged since
+// (the hash the record holds), when only_edited is false.
+struct GoneOutput {
+  std::string name;
+  std::string path;    // where it lies
+  bool edited = false;
+};
+std::vector<GoneOutput> GoneOutputs(FileSystem& fs, const MigrationRecord& record, const std::string& keln_dir,
+                                    const std::vector<std::string>& ref_names, bool items);
+Finding GoneFinding(const GoneOutput& gone);
+// The hash of a file as it lies; empty when it cannot be read.
+std::string HashOfFile(FileSystem& fs, const std::string& path);
 // "--no-indent --no-trim", "" for none: the switches as the command line gives them.
 std::string SwitchesText(ScriptSwitches switches);

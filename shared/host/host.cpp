@@ -45,6 +45,7 @@ class HostFiles : public FileSystem {
   void CheckReplaceable(const std::string& host_path, std::string_view name) override {
     ::CheckReplaceable(host_path, name);
   }
+  void RemoveAtEndingSignal(const std::string& folder) override { ::RemoveAtEndingSignal(folder); }
 };
 
 class ProcessConsole : public Console {

@@ -230,11 +230,15 @@ StagedFolder::StagedFolder(FileSystem& fs, std::string folder) : fs_(fs), folder
   recovered_ = RecoverFolder(fs_, folder_);
   staging_ = Join(folder_, kStagingFolder);
   fs_.MakeFolder(staging_);
+  // Until the journal is written, a signal that ends the process takes the
+  // staged outputs with it.
+  fs_.RemoveAtEndingSignal(staging_);
   try {
     fs_.MakeFolder(Join(staging_, "new"));
     fs_.MakeFolder(Join(staging_, "old"));
     listing_ = fs_.ListFolder(folder_);
   } catch (const FileError&) {
+    fs_.RemoveAtEndingSignal({});
     RemoveTree(fs_, staging_);
     throw;
   }
@@ -247,11 +251,12 @@ StagedFolder::~StagedFolder() {
   } catch (const FileError&) {
     // The next run removes what is left.
   }
+  fs_.RemoveAtEndingSignal({});
 }
 
-void StagedFolder::RefuseOutputsThatAre(const std::vector<EntryStatus>& inputs) {
-  for (const EntryStatus& s : inputs) {
-    if (s.Exists() && (s.volume != 0 || s.id != 0)) inputs_.insert({s.volume, s.id});
+void StagedFolder::RefuseOutputsThatAre(const std::vector<std::pair<EntryStatus, std::string>>& inputs) {
+  for (const auto& [s, name] : inputs) {
+    if (s.Exists() && (s.volume != 0 || s.id != 0)) inputs_.emplace(std::pair{s.volume, s.id}, name);
   }
 }
 
@@ -263,8 +268,8 @@ std::unique_ptr<ByteSink> StagedFolder::Add(const std::string& name, const std::
   std::string path = Join(folder_, target);
   fs_.CheckReplaceable(path, shown);
   EntryStatus status = fs_.StatusOf(path);
-  if (status.Exists() && inputs_.count({status.volume, status.id}) != 0) {
-    throw FileError(5, shown, "the same file as an input");
+  if (auto input = inputs_.find({status.volume, status.id}); status.Exists() && input != inputs_.end()) {
+    throw FileError(5, shown, "the same file as the input " + input->second);
   }
   std::unique_ptr<ByteSink> sink = fs_.CreateNewFile(Join(Join(staging_, "new"), name));
   staged_.insert(name);
@@ -287,6 +292,8 @@ void StagedFolder::Commit() {
   }
   fs_.SyncFolder(fresh);
   fs_.SyncFolder(staging_);
+  // From the journal on, the staged outputs are the next run's to move.
+  fs_.RemoveAtEndingSignal({});
   const std::string journal = Join(folder_, kJournalFile);
   try {
     std::unique_ptr<ByteSink> out = fs_.CreateNewFile(journal);
@@ -300,6 +307,7 @@ void StagedFolder::Commit() {
     } catch (const FileError&) {
       // A journal cut short is removed by the next run as well.
     }
+    fs_.RemoveAtEndingSignal(staging_);
     throw;
   }
   // From here on the journal decides what a later run sees.

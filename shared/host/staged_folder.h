@@ -14,10 +14,13 @@
 // line (nothing was moved yet: the old files stand, and the next run
 // removes the staging folder), or a whole journal (the next run makes the
 // moves that are left: the new files stand). RecoverFolder is that next
-// run's first step; StagedFolder takes it itself.
+// run's first step; StagedFolder takes it itself. A signal that ends the
+// process before the journal is written removes the staging folder at
+// once.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,9 +81,10 @@ class StagedFolder {
   // What RecoverFolder did before staging began.
   const Recovery& recovered() const { return recovered_; }
 
-  // No output may be the same file as one of these (a link or hard link
-  // to an input): adding one is refused.
-  void RefuseOutputsThatAre(const std::vector<EntryStatus>& inputs);
+  // No output may be the same file as one of these inputs (a link or hard
+  // link to one), each with its name for the message: adding one is
+  // refused.
+  void RefuseOutputsThatAre(const std::vector<std::pair<EntryStatus, std::string>>& inputs);
 
   // Starts the output name (an upper-case file name, no folder), to be
   // written and closed by the caller before Commit. Refused (FileError 5,
@@ -113,7 +117,7 @@ class StagedFolder {
   std::string staging_;
   Recovery recovered_;
   std::unique_ptr<Folder> listing_;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> inputs_;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> inputs_;
   std::set<std::string> staged_;
   std::vector<Move> moves_;
   bool committed_ = false;

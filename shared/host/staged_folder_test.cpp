@@ -170,7 +170,7 @@ TEST(StagedFolder, OutputsInTheWayOrThatAreInputsAreRefused) {
   MemoryFileSystem fs = OldMigration();
   fs.MakeDirectory(In("KMAP.DAT"));
   StagedFolder staged(fs, kKeln);
-  staged.RefuseOutputsThatAre({fs.StatusOf(In("NOTES.TXT"))});
+  staged.RefuseOutputsThatAre({{fs.StatusOf(In("NOTES.TXT")), "NOTES.TXT"}});
   EXPECT_THROW(staged.Add("KMAP.DAT", "keln/KMAP.DAT"), FileError);
   EXPECT_THROW(staged.Add("NOTES.TXT", "keln/NOTES.TXT"), FileError);
   EXPECT_THROW(staged.Add("..", ".."), FileError);
