@@ -16,8 +16,10 @@ build:
 
 test: test-plain test-sanitize test-windows
 
-# What only the tests need: GoogleTest, and for the browser tests of
-# WORLD.HTML Debian's chromium and libpng (which reads its screenshots).
+# What only the tests need: GoogleTest, for the browser tests of WORLD.HTML
+# Debian's chromium and libpng (which reads its screenshots), and strace,
+# which stops a migration at the moments the tests of an interrupted one
+# name.
 # Debian's packages are installed when we run as root, else make stops with
 # the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
@@ -28,6 +30,7 @@ test-deps:
 	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
 	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	[ -x /usr/bin/strace ] || missing="$$missing strace"; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
 	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \

@@ -24,6 +24,7 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
 // Full path of a built tool: of this host's build, or of the Windows build
 // in the folder KIT_WINDOWS_BIN_DIR names, whose programs RunTool runs under
 // Wine and whose console output it gives back as this host's (UTF-8, LF).
+// An absolute path is a program of the host, taken as it is.
 std::string ToolPath(const std::string& tool);
 bool RunsWindowsTools();
 // A path in this host's form as the tools show it: unchanged for this

@@ -93,9 +93,6 @@ std::optional<KelnFiles> CreateKelnFiles(const WorldhopState& state, Screen& scr
     std::string folder = state.TargetPath.empty() ? std::string() : fs.FindEntry(state.TargetPath);
     if (!state.TargetPath.empty() && folder.empty()) folder = state.TargetPath;
     files.staged = std::make_unique<StagedFolder>(fs, folder);
-    if (std::string line = RecoveryText(files.staged->recovered(), state.TargetDir); !line.empty()) {
-      console.Error("worldhop: " + line);
-    }
     files.staged->RefuseOutputsThatAre({{fs.StatusOf(fs.FindEntry(world_in)), world_in},
                                         {fs.StatusOf(fs.FindEntry(maps_in)), maps_in}});
     files.world = files.staged->Add("KWORLD.DAT", files.world_name);
@@ -247,6 +244,17 @@ bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, 
   state.TargetDir = ExpandPath(state.TargetDir, cwd);
   if (state.TargetDir.empty() || !IsPathSeparator(state.TargetDir.back())) state.TargetDir += PathSeparator();
 
+  // A run stopped while it moved its files into place is finished (or
+  // undone) first, so that the world asked about is whole.
+  std::string folder = state.TargetPath.empty() ? std::string() : fs.FindEntry(state.TargetPath);
+  if (state.TargetPath.empty() || !folder.empty()) {
+    try {
+      state.Recovered = RecoverFolder(fs, folder);
+    } catch (const FileError&) {
+      // Named when the KELN files cannot be created.
+    }
+  }
+
   if (state.ForceOverwrite) return true;
   if (!fs.FileExists(state.TargetPath + "KWORLD.DAT") && !fs.FileExists(state.TargetPath + "KMAP.DAT")) return true;
   return AskOverwrite(state, screen);
@@ -314,7 +322,11 @@ void WriteBanner(Screen& screen) {
 int RunWorldhop(const std::vector<std::string>& args, Screen& screen, FileSystem& fs, Console& console) {
   WorldhopState state;
   WriteBanner(screen);
-  if (!CheckArguments(state, args, screen, fs)) return 1;
+  bool go_on = CheckArguments(state, args, screen, fs);
+  if (std::string line = RecoveryText(state.Recovered, state.TargetDir); !line.empty()) {
+    console.Error("worldhop: " + line);
+  }
+  if (!go_on) return 1;
 
   std::unique_ptr<ByteSource> world_in = OpenInput(state.SourceDir + "WORLD.DAT", screen, fs, console);
   if (!world_in) return 1;
