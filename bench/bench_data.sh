@@ -6,7 +6,8 @@
 # 2,000 scripts and 15.7 MB (and of 1,000 and 16,000 scripts of the same
 # mean size, for the scaling), each corpus joined into one script, one
 # small script, 16,000 small scripts under lower-case names, a full world
-# and a small one, and a full ITEMS.DAT.
+# and a small one, a full ITEMS.DAT, and hostile inputs (scripts, worlds and
+# item files made to break the tools) for compare_builds.sh.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 gen=$build/bench/kitgen
@@ -27,5 +28,10 @@ if [ ! -f "$data/.complete" ]; then
   "$gen" world "$data/smallworld" 10 0
   "$gen" items "$data/items"
   touch "$data/.complete"
+fi
+if [ ! -f "$data/hostile/.complete" ]; then
+  rm -rf "$data/hostile"
+  "$gen" hostile "$data/hostile"
+  touch "$data/hostile/.complete"
 fi
 echo "$data"

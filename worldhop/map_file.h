@@ -18,6 +18,8 @@
 // Converts one MAP.DAT record into the bytes written for it to KMAP.DAT:
 // the KelnScreen and its hot-spot records. out is reused between screens.
 void ConvertScreen(std::string_view record, std::string& out);
+// The same bytes appended to out.
+void AppendScreen(std::string_view record, std::string& out);
 
 // Prefix and label, the label shortened to fit the room that the script
 // converter leaves labels of a script with that prefix.
@@ -26,7 +28,8 @@ Text FitLabel(const Text& prefix, const Text& label);
 // How the map conversion ended.
 enum class MapsOutcome { kDone, kStopped };
 
-// Called once for every whole MAP.DAT record, after its conversion.
+// Called once for every whole MAP.DAT record, after its conversion, with
+// its screen written to kmap.
 using MapRecordDone = std::function<void()>;
 
 // Reads maps record by record, writes every placed screen to kmap and fills
