@@ -309,4 +309,52 @@ TEST(MigrateFolders, TheRecipeByHandEndsWithEveryOutputInTheKelnFolder) {
   EXPECT_EQ(by_hand.out, ReadFile(dir / "migrated/CHECK.TXT"));
 }
 
+// Run on both hosts: the migration writes the three tools' bytes, tells
+// its paths in the host's form alone, and writes CHECK.TXT with the host's
+// line ends.
+TEST(MigrateOnEveryHost, TheSampleWorldGetsTheBytesOfTheThreeTools) {
+  TempDir dir;
+  MakeSampleWorld(dir);
+  RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "Converted 12 REF scripts\nConverted 9 MAP.DAT records into 8 KELN screens\n"
+                   "Migrated " + Shown("brax2/") + " into " + Shown("keln/") + "\n"
+                   "  12 KSC scripts, KWORLD.DAT and KMAP.DAT (8 screens), B2ITEMS.TXT\n"
+                   "  check: 0 errors, 2 warnings, 1 note\n"
+                   "  report:  " + Shown("keln/CHECK.TXT") + "\n"
+                   "  picture: " + Shown("keln/WORLD.HTML") + "\n");
+  EXPECT_EQ(r.err, "");
+
+  fs::copy(dir / "brax2", dir / "by-hand");
+  fs::create_directories(dir / "tools");
+  EXPECT_EQ(RunTool("quillon", {"*.REF"}, dir / "by-hand").exit_code, 0);
+  EXPECT_EQ(RunTool("worldhop", {"by-hand", "tools", "/Y"}, dir.path()).exit_code, 0);
+  EXPECT_EQ(RunTool("itemdump", {}, dir / "by-hand").exit_code, 0);
+  for (const auto& e : fs::directory_iterator(dir / "by-hand")) {
+    std::string name = e.path().filename().string();
+    if (!name.ends_with(".KSC") && name != "B2ITEMS.TXT") continue;
+    EXPECT_TRUE(ReadFile(e.path().string()) == ReadFile(dir / ("keln/" + name))) << name;
+  }
+  for (const char* name : {"KWORLD.DAT", "KMAP.DAT"}) {
+    EXPECT_TRUE(ReadFile(dir / ("tools/" + std::string(name))) == ReadFile(dir / ("keln/" + std::string(name)))) << name;
+  }
+
+  // CHECK.TXT ends its lines as the host does; check writes the same report.
+  std::string expected = ReadFile(KIT_SOURCE_DIR "/examples/slips/BUNDLED.TXT");
+  std::string host_lines;
+  for (char c : expected) host_lines += RunsWindowsTools() && c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(ReadFile(dir / "keln/CHECK.TXT"), host_lines);
+  RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
+  EXPECT_EQ(c.exit_code, 0);
+  EXPECT_EQ(c.out, expected);
+  // Refused by the same rules, and named in the host's form.
+  RunResult p = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", Shown("brax2/WORLD.DAT")}, dir.path());
+  EXPECT_EQ(p.exit_code, 2);
+  EXPECT_EQ(p.err, "brax2keln: " + Shown("brax2/WORLD.DAT") + ": lies in the BRAX2 folder, which preview only reads\n");
+  WriteFile(dir / "keln/GATE.KSC", "; mine\r\n");
+  EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 3);
+  fs::create_directory(dir / "p.html");
+  EXPECT_EQ(RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "p.html"}, dir.path()).exit_code, 4);
+}
+
 }  // namespace
