@@ -61,7 +61,9 @@ std::vector<std::string> At(const std::string& call, const std::string& action, 
 
 RunResult Traced(const std::vector<std::string>& strace, const std::vector<std::string>& command,
                  const std::string& cwd) {
-  std::vector<std::string> args = strace;
+  // The leak check of a sanitizer build cannot run under a tracer.
+  std::vector<std::string> args = {"-E", "ASAN_OPTIONS=detect_leaks=0"};
+  args.insert(args.end(), strace.begin(), strace.end());
   args.push_back(ToolPath(command.front()));
   args.insert(args.end(), command.begin() + 1, command.end());
   return RunTool(kStrace, args, cwd);
