@@ -21,6 +21,13 @@ const std::string kSep(1, PathSeparator());
 
 std::string At(const std::string& name) { return kHome + kSep + name; }
 
+// A report as CHECK.TXT holds it: with the host's line ends.
+std::string AsFile(const std::string& report) {
+  std::string out;
+  for (char c : report) out += kHostPathStyle == PathStyle::kDos && c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
 // A world of two screens joined by warps, the hall running HALL.REF.
 struct World {
   MemoryFileSystem fs{kHome};
@@ -62,7 +69,7 @@ TEST(Brax2kelnSeam, MigrateCheckAndPreviewReadAndWriteThroughTheSeam) {
 
   // check reads the same folders to the report migrate wrote.
   ASSERT_EQ(w.Run({"check", "brax2", "keln"}), 0) << w.console.err;
-  EXPECT_EQ(w.console.out, w.Keln("CHECK.TXT"));
+  EXPECT_EQ(AsFile(w.console.out), w.Keln("CHECK.TXT"));
 
   ASSERT_EQ(w.Run({"preview", "brax2", "keln", "-o", "page.html"}), 0) << w.console.err;
   EXPECT_EQ(w.console.out, "Wrote " + At("PAGE.HTML") + " (check: 0 errors, 0 warnings, 0 notes)\n");
@@ -117,7 +124,7 @@ TEST(Brax2kelnSeam, AMoveThatFailsPartWayLeavesTheLastMigrationWhole) {
   EXPECT_EQ(w.Run({"check", "brax2", "keln"}), 0);
   EXPECT_TRUE(w.console.err.starts_with("brax2keln: a run stopped in keln" + kSep + " was finished: its ")) << w.console.err;
   EXPECT_NE(w.Keln("HALL.KSC"), before.at(At("keln" + kSep + "HALL.KSC")));
-  EXPECT_EQ(w.console.out, w.Keln("CHECK.TXT"));
+  EXPECT_EQ(AsFile(w.console.out), w.Keln("CHECK.TXT"));
   EXPECT_FALSE(w.fs.DirectoryExists(At("keln" + kSep + ".BRAX2KELN-STAGING")));
   EXPECT_FALSE(w.fs.FileExists(At("keln" + kSep + ".BRAX2KELN-JOURNAL")));
 }
