@@ -16,19 +16,21 @@ build:
 
 test: test-plain test-sanitize test-windows
 
-# What only the tests need: GoogleTest, for the browser tests of WORLD.HTML
-# Debian's chromium and libpng (which reads its screenshots), and strace,
-# which stops a migration at the moments the tests of an interrupted one
-# name.
+# What only the tests need: GoogleTest, Debian's JSON parser (which reads
+# back the check's SARIF log), for the browser tests of WORLD.HTML Debian's
+# chromium and libpng (which reads its screenshots), and strace, which stops
+# a migration at the moments the tests of an interrupted one name.
 # Debian's packages are installed when we run as root, else make stops with
 # the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
 PNG_HEADER ?= /usr/include/png.h
+JSON_HEADER ?= /usr/include/nlohmann/json.hpp
 .PHONY: test-deps
 test-deps:
 	@missing=""; \
 	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
 	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
+	[ -f "$(JSON_HEADER)" ] || missing="$$missing nlohmann-json3-dev"; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
 	[ -x /usr/bin/strace ] || missing="$$missing strace"; \
 	if [ -n "$$missing" ]; then \

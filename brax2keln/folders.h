@@ -20,6 +20,13 @@ struct ListedFile {
   std::string name;        // "GATE.REF", "KWORLD.DAT"
   std::string path;        // the path it is opened by and shown as
   std::uint64_t size = 0;  // when it was listed
+  // Its name in its folder ("gate.ksc") when the path is not the folder's
+  // own joined with it, as for a file staged to take that name; else empty.
+  std::string disk_name = {};
+  std::string DiskName(const std::string& dir) const {
+    if (!disk_name.empty()) return disk_name;
+    return path.rfind(dir, 0) == 0 ? path.substr(dir.size()) : name;
+  }
 };
 
 // A file with its bytes, as a step holds it while it works on it.

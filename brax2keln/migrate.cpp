@@ -180,7 +180,12 @@ class Migration {
     left.dir = keln_;
     left.side = Side::Keln;
     left.resolved = fs_.ResolvedPath(fs_.FindEntry(keln_.empty() ? "." : keln_));
-    auto staged = [this](const std::string& name) { return ListedFile{name, staged_.PathOf(name), sizes_[name]}; };
+    auto staged = [this](const std::string& name) {
+      std::string target = staged_.TargetPath(name);
+      std::size_t cut = target.size();
+      while (cut > 0 && !IsPathSeparator(target[cut - 1])) --cut;
+      return ListedFile{name, staged_.PathOf(name), sizes_[name], target.substr(cut)};
+    };
     left.kworld = staged("KWORLD.DAT");
     left.kmap = staged("KMAP.DAT");
     if (staged_.IsStaged("B2ITEMS.TXT")) left.list = staged("B2ITEMS.TXT");
@@ -205,7 +210,8 @@ class Migration {
     std::vector<Finding> findings = WholeCheck(brax2_, left, options_.switches, gone_, has);
     Stage("CHECK.TXT", false, [&](ByteSink& out) {
       HostLineEnds lines(out);
-      lines.Write(FindingReport(findings));
+      // Its paths as check gives them, for the folders as given.
+      lines.Write(FindingReport(findings, {options_.brax2_dir, options_.keln_dir}));
     });
     Stage("WORLD.HTML", false, [&](ByteSink& out) { out.Write(BuildPreview(brax2_, left, findings)); });
     return findings;

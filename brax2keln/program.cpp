@@ -5,11 +5,10 @@
 #include <new>
 #include <optional>
 
+#include "check_command.h"
 #include "host/info_options.h"
-#include "host/staged_folder.h"
 #include "migrate.h"
 #include "preview.h"
-#include "record.h"
 #include "whole_check.h"
 
 namespace {
@@ -29,6 +28,7 @@ constexpr const char* kHelp =
     "  migrate BRAX2_DIR KELN_DIR   convert everything into KELN_DIR, check it and\n"
     "                               write CHECK.TXT and WORLD.HTML there\n"
     "  check BRAX2_DIR KELN_DIR     check the two folders as they lie (read-only)\n"
+    "  explain [KIND]               what a kind of finding means and how to mend it\n"
     "  preview BRAX2_DIR KELN_DIR -o WORLD.HTML\n"
     "                               draw the world as one self-contained page\n"
     "\n"
@@ -50,19 +50,6 @@ constexpr const char* kMigrateHelp =
     "  --no-trim     keep long labels at 8 characters (quillon /T)\n"
     "  --no-indent   don't indent IF structures (quillon /N)\n"
     "  --force       replace outputs edited since the last migration\n"
-    "  -h, --help    show this help\n"
-    "\n";
-
-constexpr const char* kCheckHelp =
-    "Usage: brax2keln check BRAX2_DIR KELN_DIR [--json] [--no-trim] [--no-indent]\n"
-    "Checks a KELN folder against the BRAX2 folder it came from, as both lie, and\n"
-    "lists every finding on one line (FILE:LINE: severity: KIND: message), then\n"
-    "one summary line per kind. Reads only.\n"
-    "\n"
-    "  --json        the findings as a JSON array instead\n"
-    "  --no-trim, --no-indent\n"
-    "                the switches the scripts were migrated with (by default\n"
-    "                those the last migration recorded)\n"
     "  -h, --help    show this help\n"
     "\n";
 
@@ -88,13 +75,14 @@ int UsageError(Console& console, const std::string& message, const char* command
 // The help texts as the kit's help and version answer takes them.
 void WriteHelp(Console& out) { out.Write(std::string(kHelp) + kExitStatus + "See brax2keln(1).\n"); }
 void WriteMigrateHelp(Console& out) { out.Write(std::string(kMigrateHelp) + kExitStatus); }
-void WriteCheckHelp(Console& out) { out.Write(std::string(kCheckHelp) + kExitStatus); }
+void WriteCheckHelp(Console& out) { out.Write(kCheckHelp); }
+void WriteExplainHelp(Console& out) { out.Write(kExplainHelp); }
 void WritePreviewHelp(Console& out) { out.Write(std::string(kPreviewHelp) + kExitStatus); }
 
 struct Parsed {
   std::vector<std::string> dirs;
   std::string output;
-  bool json = false, no_trim = false, no_indent = false, force = false;
+  bool no_trim = false, no_indent = false, force = false;
 };
 
 // Options of a command; returns an error message, or "" when all is well.
@@ -106,8 +94,6 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
       p.dirs.push_back(a);
     } else if (a == "--") {
       options_end = true;
-    } else if (command == "check" && a == "--json") {
-      p.json = true;
     } else if (a == "--no-trim") {
       p.no_trim = true;
     } else if (a == "--no-indent") {
@@ -159,47 +145,18 @@ void CheckPageOutput(FileSystem& fs, const std::string& output, const Brax2Folde
   }
 }
 
-// The record of the last migration, for its switches and the outputs
-// whose sources are gone; none when it is missing or damaged (said so).
-std::optional<MigrationRecord> RecordFor(FileSystem& fs, const std::string& keln, Console& console) {
-  try {
-    return ReadMigrationRecord(fs, keln);
-  } catch (const RecordDamaged& e) {
-    console.Error("brax2keln: " + keln + kMigrationRecord + ": the migration record is damaged: " + e.what() +
-                  "; the scripts are checked as converted without switches");
-  } catch (const FileError& e) {
-    console.Error("brax2keln: " + keln + kMigrationRecord + ": " + e.what() +
-                  "; the scripts are checked as converted without switches");
-  }
-  return std::nullopt;
-}
-
-int RunCheckOrPreview(const std::string& command, const Parsed& p, FileSystem& fs, Console& console) {
+int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
   std::vector<Finding> findings;
   std::string page;
-  bool to_stdout = command == "preview" && p.output == "-";
+  const bool to_stdout = p.output == "-";
   try {
-    CheckFolders(fs, command, p.dirs[0], p.dirs[1], false);
-    const std::string keln_dir = FolderPrefix(p.dirs[1]);
-    std::string line = RecoveryText(RecoverFolder(fs, fs.FindEntry(keln_dir.empty() ? "." : keln_dir)), keln_dir);
-    if (!line.empty()) console.Error("brax2keln: " + line);
-    std::optional<MigrationRecord> record = RecordFor(fs, keln_dir, console);
-    // The switches given, else those the last migration recorded.
-    ScriptSwitches switches{p.no_indent, !p.no_trim};
-    if (!p.no_indent && !p.no_trim && record && record->switches) switches = *record->switches;
+    CheckStart start = StartCheck(fs, console, "preview", p.dirs[0], p.dirs[1], {p.no_indent, !p.no_trim},
+                                  p.no_indent || p.no_trim);
     Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
     KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
-    if (command == "preview" && !to_stdout) CheckPageOutput(fs, p.output, brax2, keln);
-    std::vector<Finding> gone;
-    if (record) {
-      std::vector<std::string> refs;
-      for (const ListedFile& ref : brax2.scripts) refs.push_back(ref.name);
-      for (const GoneOutput& g : GoneOutputs(fs, *record, keln.dir, refs, brax2.items.has_value())) {
-        gone.push_back(GoneFinding(g));
-      }
-    }
-    findings = WholeCheck(brax2, keln, switches, gone);
-    if (command == "preview") page = BuildPreview(brax2, keln, findings);
+    if (!to_stdout) CheckPageOutput(fs, p.output, brax2, keln);
+    findings = WholeCheck(brax2, keln, start.switches, GoneFindings(fs, start, brax2, keln));
+    page = BuildPreview(brax2, keln, findings);
   } catch (const InputError& e) {
     console.Error(std::string("brax2keln: ") + e.what());
     return kExitUsage;
@@ -208,9 +165,7 @@ int RunCheckOrPreview(const std::string& command, const Parsed& p, FileSystem& f
     return kExitNotWritten;
   }
   FindingTotals totals = TotalsOf(findings);
-  if (command == "check") {
-    console.WriteHost(p.json ? FindingJson(findings) : FindingReport(findings));
-  } else if (to_stdout) {
+  if (to_stdout) {
     console.WriteBytes(page);
   } else {
     std::string path = fs.PathForCreate(p.output);
@@ -228,23 +183,31 @@ int RunCheckOrPreview(const std::string& command, const Parsed& p, FileSystem& f
 }
 
 int RunCommand(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
-  if (args.empty()) return UsageError(console, "no command given (migrate, check or preview)", nullptr);
+  if (args.empty()) return UsageError(console, "no command given (migrate, check, preview or explain)", nullptr);
   const std::string& command = args[0];
   void (*help)(Console&) = nullptr;
   if (command == "migrate") help = WriteMigrateHelp;
   if (command == "check") help = WriteCheckHelp;
   if (command == "preview") help = WritePreviewHelp;
+  if (command == "explain") help = WriteExplainHelp;
   if (help == nullptr) {
     if (command == "help") {
       WriteHelp(console);
       return 0;
     }
     if (AnswerInfoOption({command}, "brax2keln", console, WriteHelp)) return 0;
-    return UsageError(console, "unknown command " + command + " (migrate, check or preview)", nullptr);
+    return UsageError(console, "unknown command " + command + " (migrate, check, preview or explain)", nullptr);
   }
   // A command's help and the version answer at once, whatever else is given.
   const std::vector<std::string> options(args.begin() + 1, args.end());
   if (AnswerInfoOption(options, "brax2keln", console, help)) return 0;
+  if (command == "explain") return RunExplain(options, console);
+  if (command == "check") {
+    CheckOptions o;
+    std::string error = ParseCheckOptions(options, o);
+    if (!error.empty()) return UsageError(console, error, command.c_str());
+    return RunCheck(o, fs, console);
+  }
   Parsed p;
   std::string error = ParseCommand(command, args, p);
   if (!error.empty()) return UsageError(console, error, command.c_str());
@@ -257,7 +220,7 @@ int RunCommand(const std::vector<std::string>& args, FileSystem& fs, Console& co
     o.force = p.force;
     return RunMigrate(o, fs, console);
   }
-  return RunCheckOrPreview(command, p, fs, console);
+  return RunPreview(p, fs, console);
 }
 
 }  // namespace

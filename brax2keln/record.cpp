@@ -36,19 +36,7 @@ bool ReadSwitches(std::string_view line, ScriptSwitches& out) {
 
 }  // namespace
 
-std::string Fnv1a::Hex() const {
-  static const char* hex = "0123456789abcdef";
-  std::string out(16, '0');
-  std::uint64_t h = h_;
-  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = hex[h & 15];
-  return out;
-}
-
-std::string HashOf(std::string_view bytes) {
-  Fnv1a hash;
-  hash.Add(bytes.data(), bytes.size());
-  return hash.Hex();
-}
+std::string HashOf(std::string_view bytes) { return FingerprintText(Fnv1a64(bytes)); }
 
 std::string SwitchesText(ScriptSwitches switches) {
   std::string out;

@@ -25,20 +25,16 @@
 
 inline constexpr const char* kMigrationRecord = ".BRAX2KELN-MIGRATION";
 
-// A 64-bit FNV-1a hash of bytes given piece by piece.
+// The 64-bit FNV-1a hash of the findings' fingerprints, of bytes given
+// piece by piece.
 class Fnv1a {
  public:
-  void Add(const char* data, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      h_ ^= static_cast<unsigned char>(data[i]);
-      h_ *= 1099511628211ULL;
-    }
-  }
+  void Add(const char* data, std::size_t n) { h_ = Fnv1a64(std::string_view(data, n), h_); }
   // 16 hexadecimal digits.
-  std::string Hex() const;
+  std::string Hex() const { return FingerprintText(h_); }
 
  private:
-  std::uint64_t h_ = 14695981039346656037ULL;
+  std::uint64_t h_ = Fnv1a64({});
 };
 std::string HashOf(std::string_view bytes);
 

@@ -137,16 +137,16 @@ TEST(MigrateFolders, TheKelnFolderIsWhatTheMigrationLeaves) {
   EXPECT_NE(ReadFile(dir / "keln/POND.KSC").find("; my own line"), std::string::npos);
   EXPECT_EQ(ReadFile(dir / "keln/INTRO.ANS"), "ANSI ART\r\n");
   const std::string report = ReadFile(dir / "keln/CHECK.TXT");
-  EXPECT_NE(report.find("POND.KSC: warning: SOURCE-GONE: the last migration wrote it, and its source is gone from the "
+  EXPECT_NE(report.find("keln/POND.KSC: warning: SOURCE-GONE: the last migration wrote it, and its source is gone from the "
                         "BRAX2 folder; it was edited since, so migrate keeps it\n"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("SHOW.KSC:3: warning: DATA-MISSING: OPENR \"*3NEWS.TXT\": the KELN folder holds no "
+  EXPECT_NE(report.find("keln/SHOW.KSC:3: warning: DATA-MISSING: OPENR \"*3NEWS.TXT\": the KELN folder holds no "
                         "NEWS.TXT, nor does the BRAX2 folder\n"),
             std::string::npos)
       << report;
   EXPECT_EQ(report.find("LOG.TXT"), std::string::npos);  // a script writes it
-  EXPECT_NE(report.find("HOT-NOSCRIPT: hot spot KSX *3WELL#wish"), std::string::npos);
+  EXPECT_NE(report.find("hot spot KSX *3WELL#wish: no script WELL.KSC"), std::string::npos);
   // CHECK.TXT is the check of the folder as it is left.
   RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
   EXPECT_EQ(c.out, report);
@@ -158,7 +158,7 @@ TEST(MigrateFolders, TheKelnFolderIsWhatTheMigrationLeaves) {
   r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
   c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
   EXPECT_EQ(c.out, ReadFile(dir / "keln/CHECK.TXT"));
-  EXPECT_EQ(c.out.find("HOT-NOSCRIPT: hot spot KSX *3WELL#wish"), std::string::npos) << c.out;
+  EXPECT_EQ(c.out.find("hot spot KSX *3WELL#wish: no script"), std::string::npos) << c.out;
 }
 
 TEST(MigrateFolders, TheSwitchesOfTheMigrationAreRecordedAndCheckedWith) {
@@ -192,10 +192,11 @@ TEST(MigrateFolders, LinksLeadingOutOfTheBrax2FolderAreNotRead) {
     EXPECT_EQ(bytes.find("PATH="), std::string::npos) << name;
   }
   std::string report = ReadFile(dir / "keln/CHECK.TXT");
-  EXPECT_NE(report.find("ENV.REF: error: LINK-OUTSIDE: a link that leads out of the BRAX2 folder; it was not read\n"),
+  EXPECT_NE(report.find("brax2/ENV.REF: error: LINK-OUTSIDE: a link that leads out of the BRAX2 folder; it was not "
+                        "read\n"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("KEY.REF: error: LINK-OUTSIDE: "), std::string::npos);
+  EXPECT_NE(report.find("brax2/KEY.REF: error: LINK-OUTSIDE: "), std::string::npos);
   // A required input that leads out is refused by name.
   fs::rename(dir / "brax2/WORLD.DAT", dir / "WORLD.DAT");
   fs::create_symlink("../WORLD.DAT", dir / "brax2/WORLD.DAT");
@@ -304,9 +305,10 @@ TEST(MigrateFolders, TheRecipeByHandEndsWithEveryOutputInTheKelnFolder) {
     if (name.ends_with(".KSC") || name == "B2ITEMS.TXT") fs::rename(e.path(), dir / ("keln/" + name));
   }
   RunResult by_hand = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
-  ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "migrated"}, dir.path()).exit_code, 0);
   EXPECT_EQ(by_hand.exit_code, 0);
-  EXPECT_EQ(by_hand.out, ReadFile(dir / "migrated/CHECK.TXT"));
+  fs::rename(dir / "keln", dir / "by-hand");
+  ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
+  EXPECT_EQ(by_hand.out, ReadFile(dir / "keln/CHECK.TXT"));
 }
 
 // Run on both hosts: the migration writes the three tools' bytes, tells
@@ -320,7 +322,7 @@ TEST(MigrateOnEveryHost, TheSampleWorldGetsTheBytesOfTheThreeTools) {
   EXPECT_EQ(r.out, "Converted 12 REF scripts\nConverted 9 MAP.DAT records into 8 KELN screens\n"
                    "Migrated " + Shown("brax2/") + " into " + Shown("keln/") + "\n"
                    "  12 KSC scripts, KWORLD.DAT and KMAP.DAT (8 screens), B2ITEMS.TXT\n"
-                   "  check: 0 errors, 2 warnings, 1 note\n"
+                   "  check: 0 errors, 3 warnings, 1 note\n"
                    "  report:  " + Shown("keln/CHECK.TXT") + "\n"
                    "  picture: " + Shown("keln/WORLD.HTML") + "\n");
   EXPECT_EQ(r.err, "");
@@ -341,6 +343,11 @@ TEST(MigrateOnEveryHost, TheSampleWorldGetsTheBytesOfTheThreeTools) {
 
   // CHECK.TXT ends its lines as the host does; check writes the same report.
   std::string expected = ReadFile(KIT_SOURCE_DIR "/examples/slips/BUNDLED.TXT");
+  for (const char* folder : {"brax2/", "keln/"}) {
+    for (std::size_t at = expected.find(folder); at != std::string::npos; at = expected.find(folder, at + 1)) {
+      expected.replace(at, std::string(folder).size(), Shown(folder));
+    }
+  }
   std::string host_lines;
   for (char c : expected) host_lines += RunsWindowsTools() && c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(ReadFile(dir / "keln/CHECK.TXT"), host_lines);

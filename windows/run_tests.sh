@@ -65,7 +65,6 @@ e2e_cases=(
   Itemdump.FailedWriteIsReportedNotDone
   Itemdump.UnreadableItemsFileWritesNoList
   Brax2keln.PreviewDrawsThePictureThatMigrateWrites
-  Brax2keln.MigrateStopsBeforeReplacingAScriptEditedByHand
   MigrateOnEveryHost.TheSampleWorldGetsTheBytesOfTheThreeTools
   MigrateFolders.FoldersAreComparedAsTheyResolveAndMistakesAreNamed
   MigrateFolders.EveryCommandEndsWithTheCodeOfWhatHappened

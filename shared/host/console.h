@@ -28,6 +28,10 @@ bool ConsoleTakesScreenControl();
 // console on Windows).
 void ConsoleShowProgress(std::string_view cp437);
 void ConsoleEndProgress();
+// True when standard output takes terminal colours: it takes screen
+// control and NO_COLOR asks for none nowhere. Off on Windows, whose
+// console is not sent colour escapes.
+bool ConsoleShowsColour();
 
 // The console as the tools write to it, behind one interface: the process's
 // own (HostConsole, over the functions above) or one in memory for tests.
@@ -45,6 +49,8 @@ class Console {
   virtual bool TakesScreenControl() = 0;
   virtual void ShowProgress(std::string_view cp437) = 0;
   virtual void EndProgress() = 0;
+  // As ConsoleShowsColour.
+  virtual bool ShowsColour() = 0;
 };
 
 Console& HostConsole();
@@ -73,7 +79,9 @@ class MemoryConsole : public Console {
     err += "\x1b[K";
   }
   void EndProgress() override { err += "\r\x1b[K"; }
+  bool ShowsColour() override { return colour; }
   std::string out;
   std::string err;
   bool screen_control = false;
+  bool colour = false;
 };

@@ -14,6 +14,13 @@ void WriteAndFlush(std::FILE* stream, std::string_view bytes) {
   std::fflush(stream);
 }
 
+// A terminal that takes screen control: not redirected, and TERM not "dumb".
+bool TerminalTakesScreenControl(int fd) {
+  if (isatty(fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
 }  // namespace
 
 void ConsoleWrite(std::string_view cp437) { WriteAndFlush(stdout, Cp437ToUtf8(cp437)); }
@@ -34,8 +41,9 @@ void ConsoleShowProgress(std::string_view cp437) { WriteAndFlush(stderr, "\r" + 
 
 void ConsoleEndProgress() { WriteAndFlush(stderr, "\r\x1b[K"); }
 
-bool ConsoleTakesScreenControl() {
-  if (isatty(2) != 1) return false;
-  const char* term = std::getenv("TERM");
-  return term == nullptr || std::string_view(term) != "dumb";
+bool ConsoleShowsColour() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return TerminalTakesScreenControl(1) && (no_color == nullptr || *no_color == '\0');
 }
+
+bool ConsoleTakesScreenControl() { return TerminalTakesScreenControl(2); }

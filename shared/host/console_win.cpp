@@ -102,3 +102,5 @@ void ConsoleEndProgress() {
     SetConsoleCursorPosition(h, COORD{0, info.dwCursorPosition.Y});
   }
 }
+
+bool ConsoleShowsColour() { return false; }

@@ -58,6 +58,7 @@ class ProcessConsole : public Console {
   bool TakesScreenControl() override { return ConsoleTakesScreenControl(); }
   void ShowProgress(std::string_view cp437) override { ConsoleShowProgress(cp437); }
   void EndProgress() override { ConsoleEndProgress(); }
+  bool ShowsColour() override { return ConsoleShowsColour(); }
 };
 
 }  // namespace
