@@ -98,7 +98,10 @@ for world in sample generated; do
     cmp "$file" "$windows/$name" || fail "brax2keln: $world: $name differs"
     count=$((count + 1))
   done
-  sed 's/$/\r/' "$posix/CHECK.TXT" | cmp - "$windows/CHECK.TXT" || fail "brax2keln: $world: CHECK.TXT is not the report with CR LF"
+  # The same report, paths in the DOS form, every line ending in CR LF.
+  ! grep -q $'[^\r]$' "$windows/CHECK.TXT" || fail "brax2keln: $world: a line of CHECK.TXT without CR LF"
+  cmp <(tr '\\' / <"$posix/CHECK.TXT") <(tr -d '\r' <"$windows/CHECK.TXT" | tr '\\' /) ||
+    fail "brax2keln: $world: CHECK.TXT is not the same report"
   ! grep -q / "$out/migrate-$world/windows/console" || fail "brax2keln: $world: a / in the Windows messages"
   tr -d '\r' <"$out/migrate-$world/windows/console" | tr '\\' / >"$out/migrate-$world/windows.console"
   diff -u "$out/migrate-$world/posix/console" "$out/migrate-$world/windows.console" ||
