@@ -340,7 +340,7 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
       bool scripts_only = true;
       for (const std::string& name : m.edited()) scripts_only = scripts_only && name.ends_with(".KSC");
       console.Error("brax2keln: these " + std::string(scripts_only ? "KSC scripts" : "files") + " in " +
-                    options.keln_dir + " were changed since the last migration; nothing was written:");
+                    ShownFolder(options.keln_dir) + " were changed since the last migration; nothing was written:");
       for (const std::string& name : m.edited()) console.Error("  " + name);
       console.Error("brax2keln: keep your edits elsewhere, or run again with --force to replace them");
       return kExitRefused;
