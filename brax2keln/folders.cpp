@@ -43,6 +43,12 @@ bool Inside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
+std::string LastComponent(const std::string& path) {
+  std::size_t cut = path.size();
+  while (cut > 0 && !IsPathSeparator(path[cut - 1])) --cut;
+  return path.substr(cut);
+}
+
 std::string ShownFolder(const std::string& dir) {
   std::string host = HostPathOf(dir);
   if (kHostPathStyle == PathStyle::kDos) std::replace(host.begin(), host.end(), '/', PathSeparator());

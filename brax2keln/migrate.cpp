@@ -181,10 +181,7 @@ class Migration {
     left.side = Side::Keln;
     left.resolved = fs_.ResolvedPath(fs_.FindEntry(keln_.empty() ? "." : keln_));
     auto staged = [this](const std::string& name) {
-      std::string target = staged_.TargetPath(name);
-      std::size_t cut = target.size();
-      while (cut > 0 && !IsPathSeparator(target[cut - 1])) --cut;
-      return ListedFile{name, staged_.PathOf(name), sizes_[name], target.substr(cut)};
+      return ListedFile{name, staged_.PathOf(name), sizes_[name], LastComponent(staged_.TargetPath(name))};
     };
     left.kworld = staged("KWORLD.DAT");
     left.kmap = staged("KMAP.DAT");
@@ -274,11 +271,8 @@ class Migration {
 
 // A failure in the staging folder named as the designer knows the output.
 FileError AsShown(const FileError& e, const std::string& keln) {
-  std::size_t at = e.path.find(kStagingFolder);
-  if (at == std::string::npos) return e;
-  std::size_t cut = e.path.size();
-  while (cut > 0 && !IsPathSeparator(e.path[cut - 1])) --cut;
-  return FileError(e.code, keln + e.path.substr(cut), e.what());
+  if (e.path.find(kStagingFolder) == std::string::npos) return e;
+  return FileError(e.code, keln + LastComponent(e.path), e.what());
 }
 
 std::vector<std::pair<EntryStatus, std::string>> InputsOf(FileSystem& fs, const Brax2Folder& brax2) {
