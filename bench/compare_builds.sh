@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Proves that two builds of the tools write the same bytes: both convert the
-# benchmark inputs and the sample scripts, quillon with every combination of
-# its switches, and every output file and console output is compared with cmp.
+# benchmark inputs, the hostile inputs and the sample scripts, quillon with
+# every combination of its switches, and every output file and console
+# output is compared with cmp.
 #
 #   bench/compare_builds.sh OLD_BIN NEW_BIN BUILD_DIR
 #
@@ -59,19 +60,22 @@ run_both() {
   rm -rf "$work/old/$case" "$work/new/$case"
 }
 
-for set in corpus statements big bigstatements small "$here/../examples/brax2"; do
+for set in corpus statements big bigstatements small hostile/scripts "$here/../examples/brax2"; do
   from=$data/$set
-  [ -d "$set" ] && from=$set
+  name=${set//\//-}
+  [ -d "$set" ] && from=$set && name=${set##*/}
   for switches in "" "/T" "/N" "/T /N"; do
     tag=${switches//[\/ ]/}
     # shellcheck disable=SC2086  # the switches are separate words
-    run_both quillon "$from" "quillon-${set##*/}-${tag:-plain}" '*.*' $switches
+    run_both quillon "$from" "quillon-$name-${tag:-plain}" '*.*' $switches
   done
 done
 
-for set in world smallworld; do
-  run_both worldhop "$data/$set" "worldhop-$set" . .
+for set in world smallworld hostile/world hostile/shortworld; do
+  run_both worldhop "$data/$set" "worldhop-${set//\//-}" . .
 done
-run_both itemdump "$data/items" itemdump
+for set in items hostile/items hostile/shortitems; do
+  run_both itemdump "$data/$set" "itemdump-${set//\//-}"
+done
 
 echo "compare_builds: $files files, $total bytes: identical"

@@ -10,6 +10,9 @@
 //   kitgen bigscript FILE BYTES            one REF script of BYTES
 //   kitgen world DIR SCREENS UNPLACED      WORLD.DAT and MAP.DAT
 //   kitgen items DIR                       ITEMS.DAT
+//   kitgen hostile DIR                     nasty scripts, worlds and item files
+//                                          in DIR/scripts, world, shortworld,
+//                                          items and shortitems
 //   kitgen seeds DIR                       small seeds in DIR/<fuzz target>/
 //   kitgen worldseed WORLD MAP OUT         a world fuzz input of two files
 #include <cstdint>
@@ -22,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "basics/codes.h"
+#include "basics/variables.h"
 #include "layouts/binary.h"
 #include "layouts/items_dat.h"
 #include "layouts/map_dat.h"
@@ -503,6 +508,131 @@ std::string MakeItems(Random& rnd) {
   return items;
 }
 
+// --------------------------------------------------------------- hostile
+
+// Pieces of the code and name tables, cut short and in mixed case, doubled
+// backticks, dollars, quotes and bytes of every value: texts where table
+// rows meet, overlap and reach the 255-character cut.
+std::string TablePieces(Random& rnd, std::size_t length) {
+  static const std::vector<std::string> pieces = [] {
+    std::vector<std::string> p = {"`", "``", "```", "$", "&", "s&", "S&", "s&his", "last", " ", "\"", "11", "|"};
+    for (const auto& row : CodeTable) p.emplace_back(row.first);
+    for (const auto& row : NameTable) p.emplace_back(row.first);
+    for (const auto& row : WordTable) p.emplace_back(row.first);
+    return p;
+  }();
+  std::string text;
+  while (text.size() < length) {
+    if (rnd.Below(5) == 0) {
+      char c = static_cast<char>(rnd.Below(256));
+      if (c != '\r' && c != '\n' && c != 26) text += c;
+      continue;
+    }
+    std::string piece = pieces[static_cast<std::size_t>(rnd.Below(static_cast<int>(pieces.size())))];
+    if (rnd.Below(3) == 0) piece.resize(static_cast<std::size_t>(rnd.Below(static_cast<int>(piece.size()))) + 1);
+    for (char& c : piece) {
+      if (rnd.Below(4) == 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    text += piece;
+  }
+  return text;
+}
+
+// Statements of every kind around texts of table pieces, some far over 255
+// characters, IFs nested and one-line, blocks left open and closed twice.
+std::string HostileStatements(Random& rnd, int lines) {
+  static const char* const forms[] = {"@do write", "@show", "@if ", "@do goto ", "@#", "@do talk ", "@choice",
+                                      "money + ", "@do ", "@end", "@if x is 1 then ", "@readfile ",
+                                      "@do addlog", "@fight", "@routine ", "@label ", "@do saybar", "; "};
+  std::string out;
+  for (int i = 0; i < lines; ++i) {
+    const std::string form = rnd.Pick(forms);
+    const std::size_t length = rnd.Below(6) == 0 ? static_cast<std::size_t>(rnd.Between(240, 600))
+                                                 : static_cast<std::size_t>(rnd.Below(40));
+    if (form == "@show" || form == "@choice" || form == "@do write" || form == "@do addlog" || form == "@fight") {
+      out += form + "\r\n";
+      int n = form == "@fight" ? 16 : rnd.Between(1, 4);
+      for (int k = 0; k < n; ++k) out += (form == "@choice" ? ">" : "") + TablePieces(rnd, length) + "\r\n";
+    } else if (form == "@if ") {
+      out += form + TablePieces(rnd, length) + " " + rnd.Pick(kCompare) + " " + TablePieces(rnd, 4) +
+             (rnd.Below(2) ? " then do\r\n" : " then " + TablePieces(rnd, length) + "\r\n");
+    } else {
+      out += form + TablePieces(rnd, length) + "\r\n";
+    }
+  }
+  return out;
+}
+
+std::string RandomBytes(Random& rnd, std::size_t n) {
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rnd.Below(256));
+  return s;
+}
+
+void MakeHostile(Random& rnd, const fs::path& root) {
+  const fs::path scripts = root / "scripts";
+  fs::create_directories(scripts);
+  WriteBytes(scripts / "TABLES.REF", HostileStatements(rnd, 4000));
+  // Line ends of every sort, a Ctrl-Z within a line and more lines behind it.
+  WriteBytes(scripts / "ENDS.REF", "@do goto a\r@do goto b\n@do goto c\r\r\n@do goto d\n\r@show\rtext`0\r\n"
+                                   "@do write\r\nhalf\x1aline\r\n@do goto after\r\n");
+  // Lines of every length up to 400, so that the 64 KB buffer edges fall
+  // inside codes, names and line ends.
+  std::string edge;
+  for (std::size_t n = 1; edge.size() < 300000; n = n % 400 + 1) edge += "@do write\r\n" + TablePieces(rnd, n) + "\r\n";
+  WriteBytes(scripts / "EDGE.REF", edge);
+  // Random bytes with no Ctrl-Z before the one near their end.
+  std::string noise = RandomBytes(rnd, 65536 + 7);
+  for (char& c : noise) c = c == 26 ? 27 : c;
+  WriteBytes(scripts / "RANDOM.REF", noise + "\x1a" + RandomBytes(rnd, 100));
+  std::string high = HostileStatements(rnd, 300);
+  for (std::size_t i = 0; i < high.size(); i += 7) {
+    if (high[i] != '\r' && high[i] != '\n') high[i] = static_cast<char>(0x80 + rnd.Below(128));
+  }
+  WriteBytes(scripts / "HIGH.REF", high);
+  WriteBytes(scripts / "EMPTY.REF", "");
+  WriteBytes(scripts / "Z.REF", "\x1a");
+  WriteBytes(scripts / "NOEND.REF", "@if money is 5 then @do goto x");
+  WriteBytes(scripts / "LFONLY.REF", "\n\n\n");
+  WriteBytes(scripts / "dup.ref", "@do goto lower\r\n");
+  WriteBytes(scripts / "DUP.REF", "@do goto upper\r\n");
+
+  // Worlds whose positions name records that are missing, negative or far
+  // out, and maps whose texts claim more than their room, hot spots off
+  // the screen and random cells; the last record is cut short.
+  for (const char* name : {"world", "shortworld"}) {
+    const bool short_files = std::string_view(name) == "shortworld";
+    const int records = short_files ? 2 : 45;
+    std::string world = MakeWorld(rnd, 40);
+    for (int i = 0; i < 60; ++i) {
+      PutI16(world, kPositionMapAt + static_cast<std::size_t>(rnd.Below(kMapPositions)) * 2,
+             static_cast<std::int16_t>(rnd.Next()));
+    }
+    std::string maps = MakeMaps(rnd, records);
+    for (int k = 0; k < records; ++k) {
+      const std::size_t at = static_cast<std::size_t>(k) * kSourceMapSize;
+      if (k % 3 == 0) {
+        const std::string noise = RandomBytes(rnd, kSourceMapSize - kSourceHotSpotsAt);
+        maps.replace(at + kSourceHotSpotsAt, noise.size(), noise);
+      }
+      if (k % 5 == 1) {
+        PutU8(maps, at + kMapNameAt, 255);
+        PutU8(maps, at + kScriptFileAt, 255);
+        PutU8(maps, at + kScriptLabelAt, 255);
+      }
+    }
+    maps += RandomBytes(rnd, 500);
+    if (short_files) world.resize(1000);
+    fs::create_directories(root / name);
+    WriteBytes(root / name / "WORLD.DAT", world);
+    WriteBytes(root / name / "MAP.DAT", maps);
+  }
+  fs::create_directories(root / "items");
+  WriteBytes(root / "items" / "ITEMS.DAT", RandomBytes(rnd, kItemFileSize));
+  fs::create_directories(root / "shortitems");
+  WriteBytes(root / "shortitems" / "ITEMS.DAT", MakeItems(rnd).substr(0, 3000));
+}
+
 std::string WorldSeed(const std::string& world, const std::string& maps) {
   std::string seed;
   seed += static_cast<char>(world.size() & 0xFF);
@@ -512,7 +642,8 @@ std::string WorldSeed(const std::string& world, const std::string& maps) {
 
 int Usage() {
   std::cerr << "usage: kitgen scripts|statements DIR COUNT TOTAL_BYTES [lower] | bigscript FILE BYTES |\n"
-               "       world DIR SCREENS UNPLACED | items DIR | seeds DIR | worldseed WORLD MAP OUT\n";
+               "       world DIR SCREENS UNPLACED | items DIR | hostile DIR | seeds DIR |\n"
+               "       worldseed WORLD MAP OUT\n";
   return 2;
 }
 
@@ -552,6 +683,10 @@ int main(int argc, char** argv) {
   if (cmd == "items" && a.size() == 2) {
     fs::create_directories(a[1]);
     WriteBytes(fs::path(a[1]) / "ITEMS.DAT", MakeItems(rnd));
+    return 0;
+  }
+  if (cmd == "hostile" && a.size() == 2) {
+    MakeHostile(rnd, a[1]);
     return 0;
   }
   if (cmd == "seeds" && a.size() == 2) {

@@ -1,5 +1,7 @@
 #include "keln_world.h"
 
+#include <charconv>
+
 #include "host/screen.h"
 #include "layouts/binary.h"
 #include "layouts/kmap_dat.h"
@@ -53,6 +55,24 @@ std::vector<int> PlacementOf(const SourceWorld& world, std::size_t records) {
   return at;
 }
 
+std::optional<Warp> WarpOf(std::string_view statement) {
+  if (statement.substr(0, 3) != "GN ") return std::nullopt;
+  statement.remove_prefix(3);
+  Warp w;
+  int* fields[] = {&w.screen, &w.x, &w.y};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i > 0) {
+      if (statement.substr(0, 2) != ", ") return std::nullopt;
+      statement.remove_prefix(2);
+    }
+    auto [end, ec] = std::from_chars(statement.data(), statement.data() + statement.size(), *fields[i]);
+    if (ec != std::errc()) return std::nullopt;
+    statement.remove_prefix(static_cast<std::size_t>(end - statement.data()));
+  }
+  if (!statement.empty()) return std::nullopt;
+  return w;
+}
+
 const KelnScreenRecord* KelnWorld::ScreenNumbered(int n) const {
   for (const KelnScreenRecord& s : screens) {
     if (s.number == n) return &s;
@@ -80,8 +100,9 @@ KelnWorld ReadKelnWorld(std::string_view kworld, std::string_view kmap, const So
     if (end > kmap.size()) break;
     for (std::size_t j = 0; j < count; ++j) {
       std::size_t h = at + kKelnScreenSize + j * kHotSpotRecordSize;
-      s.spots.push_back({GetU8(kmap, h + kHotRecordXAt), GetU8(kmap, h + kHotRecordYAt),
-                         GetText(kmap, h + kStatementAt, kStatementRoom)});
+      Text statement = GetText(kmap, h + kStatementAt, kStatementRoom);
+      s.spots.push_back({GetU8(kmap, h + kHotRecordXAt), GetU8(kmap, h + kHotRecordYAt), statement,
+                         WarpOf(statement.view())});
     }
     for (const KelnIndexEntry& e : w.index) {
       if (e.offset == at && s.number < 0) s.number = e.screen;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,20 @@
 #include "layouts/kmap_dat.h"
 #include "world_file.h"
 
+// Where a warp hot spot leads: its statement "GN 4882, 40, 21".
+struct Warp {
+  int screen = 0;
+  int x = 0;
+  int y = 0;
+};
+// The warp of a hot-spot statement, or nothing for any other statement.
+std::optional<Warp> WarpOf(std::string_view statement);
+
 struct KelnHotSpot {
   int x = 0;
   int y = 0;
   Text statement;
+  std::optional<Warp> warp;  // WarpOf(statement)
 };
 
 struct KelnScreenRecord {

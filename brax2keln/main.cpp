@@ -1,7 +1,9 @@
 // brax2keln: the whole migration of a BRAX2 world, its check and its picture.
-#include <string>
-#include <vector>
-
+#include "host/console.h"
+#include "host/file_system.h"
+#include "host/host_process.h"
 #include "program.h"
 
-int main(int argc, char** argv) { return RunBrax2keln(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  return RunBrax2keln(CommandLineArguments(argc, argv), HostFileSystem(), HostConsole());
+}

@@ -6,4 +6,8 @@
 #include <string>
 #include <vector>
 
-int RunBrax2keln(const std::vector<std::string>& args);
+#include "host/console.h"
+#include "host/file_system.h"
+
+// Reaches files and the console only through fs and console.
+int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& console);

@@ -1,13 +1,15 @@
-// The progress of a migration: a bar redrawn in place on a terminal, one
-// plain line per stage otherwise.
+// The progress of a migration: a bar redrawn in place on standard error
+// when it is a terminal, and one plain line on standard output per stage.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "host/console.h"
+
 class Progress {
  public:
-  Progress();
+  explicit Progress(Console& console);
   void Start(const std::string& stage, std::size_t total);
   void Step();
   // Ends the stage with a line that says what was done.
@@ -15,6 +17,7 @@ class Progress {
 
  private:
   void Draw();
+  Console& console_;
   bool bar_;
   std::string stage_;
   std::size_t total_ = 0;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "basics/cp437.h"
+#include "kinds.h"
 #include "ksc_script.h"
 #include "world_page_assets.h"
 
@@ -269,10 +270,9 @@ void WorldPage::ScreenData(const KelnScreenRecord& s, bool placed) {
   for (const KelnHotSpot& h : s.spots) {
     std::string st = h.statement.str();
     j.BeginArray().Number(h.x).Number(h.y).String(Glyphs(st));
-    int n = 0, x = 0, y = 0;
-    if (std::sscanf(st.c_str(), "GN %d, %d, %d", &n, &x, &y) == 3) {
-      j.String("warp").Number(n).Number(x).Number(y);
-      if (placed) warp_targets_.insert(n);
+    if (h.warp) {
+      j.String("warp").Number(h.warp->screen).Number(h.warp->x).Number(h.warp->y);
+      if (placed) warp_targets_.insert(h.warp->screen);
     } else if (st.substr(0, 4) == "KSX ") {
       auto [script, label] = SplitScriptReference(st);
       j.String("run").String(Glyphs(script)).String(Glyphs(label));
@@ -368,8 +368,8 @@ void WorldPage::Finding(const ::Finding& f) {
   auto index = [](std::map<std::string, int>& table, const std::string& s) {
     return table.emplace(s, static_cast<int>(table.size())).first->second;
   };
-  findings_.push_back({{static_cast<int>(f.severity), index(kinds_, f.kind), index(files_, f.file), f.line, f.screen, f.x,
-                        f.y, f.record},
+  findings_.push_back({{static_cast<int>(f.severity()), index(kinds_, f.code()), index(files_, f.at.file), f.at.line,
+                        f.screen, f.x, f.y, f.record},
                        Glyphs(PlaceOf(f)),
                        Glyphs(f.message)});
   if (findings_.size() == kRowsPerBlock) FlushFindings();
@@ -438,14 +438,22 @@ void WorldPage::Finish() {
   FlushFindings();
   JsonWriter& j = html_.OpenData({{"id", "kit-finding-tables"}});
   j.BeginObject();
+  std::vector<std::string> kinds(kinds_.size());
   for (auto [key, table] : {std::pair{"kinds", &kinds_}, {"files", &files_}}) {
     std::vector<std::string> names(table->size());
     for (const auto& [name, i] : *table) names[static_cast<std::size_t>(i)] = Glyphs(name);
     j.Key(key).BeginArray();
     for (const std::string& name : names) j.String(name);
     j.EndArray();
+    if (table == &kinds_) kinds = names;
   }
-  j.EndObject();
+  // What each kind means and how to mend it, from the table of kinds.
+  j.Key("about").BeginArray();
+  for (const std::string& code : kinds) {
+    const KindInfo* info = KindNamed(code);
+    j.BeginArray().String(info ? info->summary : "").String(info ? info->mend : "").EndArray();
+  }
+  j.EndArray().EndObject();
   html_.CloseData();
   html_.Close();  // body
   html_.Close();  // html

@@ -35,7 +35,8 @@ TEST(WorldPage, OnlyTheProgramsOwnMarkupReachesThePage) {
   const std::string hostile = "<script>go()</script><img src=x onerror=go()>--><!--</style>\x01\xFF";
   StringSink sink;
   WorldPage page(sink, Text(hostile.substr(0, 20)));
-  page.Screen(Screen(4881, hostile.substr(0, 20), {{5, 5, Text("GN 4881, 1, 1")}, {6, 6, Text(hostile.substr(0, 20))}}));
+  page.Screen(Screen(4881, hostile.substr(0, 20),
+                     {{5, 5, Text("GN 4881, 1, 1"), Warp{4881, 1, 1}}, {6, 6, Text(hostile.substr(0, 20)), {}}}));
   std::string ref = "; " + hostile + "\r\n@do write\r\n" + hostile + "\r\n";
   PageScript s;
   s.base = "EVIL";
@@ -46,9 +47,8 @@ TEST(WorldPage, OnlyTheProgramsOwnMarkupReachesThePage) {
   s.ref = ref;
   page.Script(s);
   Finding f;
-  f.kind = "HOT-UNDEF";
-  f.severity = Severity::Error;
-  f.file = "KMAP.DAT";
+  f.kind = Kind::HotUndef;
+  f.at.file = "KMAP.DAT";
   f.screen = 4881;
   f.screen_name = hostile;
   f.message = hostile;

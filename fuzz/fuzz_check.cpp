@@ -21,8 +21,10 @@ void CheckAndDraw(const Brax2Folder& brax2, const KelnFolder& keln) {
   std::vector<Finding> findings = CheckMigration(brax2, keln);
   const std::string report = FindingReport(findings);
   if (report.empty() || report.back() != '\n') __builtin_trap();
-  const std::string json = FindingJson(findings);
-  if (json.front() != '[' || json.substr(json.size() - 2) != "]\n") __builtin_trap();
+  for (ReportFormat format : {ReportFormat::Json, ReportFormat::Sarif}) {
+    const std::string json = FindingReport(findings, {"brax2", "keln"}, format);
+    if (json.front() != '{' || json.substr(json.size() - 2) != "}\n") __builtin_trap();
+  }
   const std::string page = BuildPreview(brax2, keln, findings);
   if (page.find("</html>") == std::string::npos) __builtin_trap();
 }
@@ -33,20 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   std::size_t world_len = static_cast<std::size_t>(data[0] | (data[1] << 8));
   if (world_len > size - 2) world_len = size - 2;
-  Brax2Folder brax2;
-  brax2.world.assign(reinterpret_cast<const char*>(data + 2), world_len);
-  brax2.maps.assign(reinterpret_cast<const char*>(data + 2 + world_len), size - 2 - world_len);
-  brax2.scripts.push_back({"TOWN.REF", kScript});
+  const std::string world(reinterpret_cast<const char*>(data + 2), world_len);
+  const std::string maps(reinterpret_cast<const char*>(data + 2 + world_len), size - 2 - world_len);
+  MemoryFileSystem fs("/fuzz");
+  fs.WriteFile("brax2/WORLD.DAT", world);
+  fs.WriteFile("brax2/MAP.DAT", maps);
+  fs.WriteFile("brax2/TOWN.REF", kScript);
+  fs.WriteFile("keln/TOWN.KSC", ConvertScriptBytes("TOWN.REF", kScript, {}));
+  KelnWorldBytes converted = ConvertWorldBytes(world, maps);
+  fs.WriteFile("keln/KWORLD.DAT", converted.kworld);
+  fs.WriteFile("keln/KMAP.DAT", converted.kmap);
+  CheckAndDraw(ListBrax2Folder(fs, "brax2"), ListKelnFolder(fs, "keln"));
 
-  KelnFolder keln;
-  keln.scripts.push_back({"TOWN.KSC", ConvertScriptBytes("TOWN.REF", kScript, {})});
-  KelnWorldBytes converted = ConvertWorldBytes(brax2.world, brax2.maps);
-  keln.kworld = converted.kworld;
-  keln.kmap = converted.kmap;
-  CheckAndDraw(brax2, keln);
-
-  keln.kworld = brax2.world;
-  keln.kmap = brax2.maps;
-  CheckAndDraw(brax2, keln);
+  fs.WriteFile("keln/KWORLD.DAT", world);
+  fs.WriteFile("keln/KMAP.DAT", maps);
+  CheckAndDraw(ListBrax2Folder(fs, "brax2"), ListKelnFolder(fs, "keln"));
   return 0;
 }

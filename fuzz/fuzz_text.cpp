@@ -20,6 +20,7 @@
 #include "map_file.h"
 #include "memory_script.h"
 #include "script_state.h"
+#include "tables_by_rows.h"
 #include "world_file.h"
 #include "write_coloured.h"
 #include "writer.h"
@@ -75,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)TrimLeftChar(s, replacement.First());
   (void)TrimRightChar(s, replacement.First());
 
-  (void)TranslateCodes(s);
-  (void)TranslateVariables(s);
+  // The scans give what the tables' rows give one after another.
+  Check(TranslateCodes(s) == CodesRowByRow(s));
+  Check(TranslateVariables(s) == VariablesRowByRow(s));
   (void)TranslateMapNumber(s);
   (void)TranslateMapNumber(in.ConsumeIntegral<std::int32_t>());
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "basics/text_ops.h"
-#include "construct_test_util.h"
 #include "constructs.h"
+#include "script_cases.h"
 
 TEST(Assignments, OperatorWords) {
   for (const char* w : {"+", "+=", "-x", "/", "*", "=", "==", "is", "add", "random"}) {
@@ -106,12 +106,11 @@ TEST(Assignments, PlayerLookupsEndTheStatement) {
   // Governed by a one-line IF, the three lines become the IF's block even
   // though the closing step does not run.
   MemoryScript m("");
-  m.s.IfDepth = 1;
-  m.s.LineOpen = ScriptState::kFragmentOpen;
+  m.Translate("@if");  // waits for the next statement
   m.Translate("@do local is getname 3");
   EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
   EXPECT_EQ(m.s.IfDepth, 0);
-  EXPECT_EQ(m.out(), Lines({"", "   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload, " ENDIF"}));
+  EXPECT_EQ(m.out(), Lines({" IF (  ) ", "   ALTREADPLAYER *3PLAYER.DAT, 3", "   LD *5, $t2", "  " + unload, " ENDIF"}));
 }
 
 TEST(Assignments, OneLineIfGovernsTheAssignment) {

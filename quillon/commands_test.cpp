@@ -2,8 +2,8 @@
 
 #include "jump.h"
 
-#include "construct_test_util.h"
 #include "constructs.h"
+#include "script_cases.h"
 
 TEST(Commands, InputAndStringCommands) {
   ExpectScripts({

@@ -44,6 +44,15 @@ Text BuildCondition(ScriptState& s, Statement& st) {
   return "IF (" + st.W[2] + " " + st.W[3] + " " + st.W[4] + ") ";
 }
 
+// How many words the condition of an IF line takes, by the words as the
+// line gave them: "checkdupe V" two, "bitcheck V B X", "A is not B" and
+// "A is length S" four, every other form three.
+int ConditionWords(const Statement& st) {
+  if (st.W[2] == "checkdupe") return 2;
+  if (st.W[2] == "bitcheck" || st.W[4] == "not" || st.W[4] == "length") return 4;
+  return 3;
+}
+
 }  // namespace
 
 void TranslateComparison(Text& text) {
@@ -59,6 +68,11 @@ void TranslateIf(ScriptState& s, Statement& st) {
   int last = 1;
   while (last < Statement::kWords && !st.W[last + 1].empty()) ++last;
   const bool block = IsBlockOpener(st.W[last]);
+  // The statement the IF governs follows the "then" behind its condition,
+  // however many words the condition takes; a line without that "then"
+  // keeps what follows its fifth word.
+  const int then_at = ConditionWords(st) + 2;
+  const int skipped = st.W[then_at] == "then" && !st.W[then_at + 1].empty() ? then_at : 5;
 
   if (PosOf("length", st.LowerLine) != 0) {
     WriteStatement(s, "STRLEN " + TranslateVariables(st.W[5]));
@@ -75,15 +89,15 @@ void TranslateIf(ScriptState& s, Statement& st) {
     st.W[4] = st.W[4] == "0" ? "1" : "0";
   }
 
-  // The rest of the line after the IF's five words is the next statement.
-  // A line without any blank ("@if" alone) has no rest: handing the line
-  // itself back would translate it again and again.
+  // The rest of the line is the next statement. A line without any blank
+  // ("@if" alone) has no rest: handing the line itself back would translate
+  // it again and again.
   if (PosOf(" ", st.text) == 0) {
     s.LookaheadLine.Clear();
   } else {
-    // Five times the part after the first blank, as far as blanks go.
+    // As many times the part after the first blank, as far as blanks go.
     std::string_view rest = st.text.view();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < skipped; ++i) {
       std::size_t blank = rest.find(' ');
       if (blank == std::string_view::npos) break;
       rest.remove_prefix(blank + 1);
@@ -108,6 +122,16 @@ void TranslateBlockEnd(ScriptState& s, Statement& st) {
   if (s.IfDepth > 0) {
     --s.IfDepth;
     st.text = "ENDIF";
+    // One-line IFs around this block close with it.
+    if (!s.OwedEndifs.empty() && s.OwedEndifs.back() + 1 == s.IfDepth) {
+      WriteStatement(s, st.text);
+      st.text.Clear();
+      while (!s.OwedEndifs.empty() && s.OwedEndifs.back() + 1 == s.IfDepth) {
+        s.OwedEndifs.pop_back();
+        --s.IfDepth;
+        WriteStatement(s, "ENDIF");
+      }
+    }
   } else {
     st.text.Clear();
   }

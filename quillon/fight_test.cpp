@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "construct_test_util.h"
 #include "constructs.h"
+#include "script_cases.h"
 
 namespace {
 

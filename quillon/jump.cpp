@@ -41,12 +41,19 @@ std::size_t LabelLimit(const ScriptState& s, const Text& head, const Text& label
 }
 
 // The two comment lines that tell the designer how to write a computed
-// target: the variable in its KSC form, the labels cut as their definitions.
-void WriteComputedHint(ScriptState& s, const Text& label, Text name, const Text& variable, std::size_t limit) {
+// target: the variable in its KSC form, the labels cut as their definitions,
+// and the jump the chain would write (a chain or call into another script
+// as such, any other as a GOTO).
+void WriteComputedHint(ScriptState& s, const Text& head, const Text& label, Text name, const Text& tail,
+                       const Text& variable, std::size_t limit) {
   CutName(name, 1, limit);
-  WriteStatement(s, "GOTO " + label + " ; replace with IF (" + variable + " = 1) GOTO " + name + "1 : ENDIF");
-  WriteStatement(s, RepeatChar(' ', 5 + label.size()) + " ;              IF (" + variable + " = 2) GOTO " +
-                        name + "2 : ENDIF etc.");
+  const bool other_script = BeginsWith(head, "KSX") || BeginsWith(head, "CALL");
+  const Text jump = other_script ? head : Text("GOTO ");
+  const Text end = other_script ? tail : Text();
+  WriteStatement(s, "GOTO " + label + " ; replace with IF (" + variable + " = 1) " + jump + name + "1" + end +
+                        " : ENDIF");
+  WriteStatement(s, RepeatChar(' ', 5 + label.size()) + " ;              IF (" + variable + " = 2) " + jump +
+                        name + "2" + end + " : ENDIF etc.");
 }
 
 }  // namespace
@@ -77,7 +84,7 @@ void ShapeLabel(ScriptState& s, Text& head, Text& label, Text& tail) {
   std::int64_t low = s.JumpRangeLow;
   std::int64_t high = s.JumpRangeHigh;
   if (high == 0 || variable != s.JumpVariable || high - low + 1 > kMaxChainValues) {
-    WriteComputedHint(s, label, name, variable, limit);
+    WriteComputedHint(s, head, label, name, tail, variable, limit);
   } else {
     for (std::int64_t v = low; v <= high; ++v) {
       Text n = IntToText(v);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "construct_test_util.h"
 #include "memory_script.h"
+#include "script_cases.h"
 #include "test_support.h"
 
 namespace {
@@ -127,4 +127,33 @@ TEST(BuildJump, ComputedJumpsOverTheirOwnVariable) {
                   {" GOTO cellar`p3 ; replace with IF (\\3 = 1) GOTO cell1 : ENDIF",
                    "                ;              IF (\\3 = 2) GOTO cell2 : ENDIF etc.", "#CELL1"}}},
                 "LONGNAME.REF");
+}
+
+// The hint of a computed jump into another script suggests the chain or
+// call that the chain would write for the same target.
+TEST(BuildJump, ComputedJumpIntoAnotherScriptHintsItsOwnForm) {
+  ExpectScripts({
+      {{"@do goto room`p20 in castle"},
+       {" GOTO room`p20 ; replace with IF (\\20 = 1) KSX \"*3castle#room1\" : ENDIF",
+        "               ;              IF (\\20 = 2) KSX \"*3castle#room2\" : ENDIF etc."}},
+      {{"@do `p20 random 2 1", "@do goto room`p20 in castle"},
+       {" LD \\20, ?2 + 1", " IF (\\20 = 1) KSX \"*3castle#room1\" : ENDIF",
+        " IF (\\20 = 2) KSX \"*3castle#room2\" : ENDIF"}},
+      // The label cut to the room the target script's name leaves.
+      {{"@do goto throneroom`p20 in castle"},
+       {" GOTO throneroom`p20 ; replace with IF (\\20 = 1) KSX \"*3castle#throne1\" : ENDIF",
+        "                     ;              IF (\\20 = 2) KSX \"*3castle#throne2\" : ENDIF etc."}},
+      {{"@routine hall`p20 in castle.ref"},
+       {" GOTO hall`p20 ; replace with IF (\\20 = 1) CALL \"*3castle#hall1\" : ENDIF",
+        "               ;              IF (\\20 = 2) CALL \"*3castle#hall2\" : ENDIF etc."}},
+      // Within this script it stays a GOTO.
+      {{"@do goto room`p20 in town"},
+       {" GOTO room`p20 ; replace with IF (\\20 = 1) GOTO room1 : ENDIF",
+        "               ;              IF (\\20 = 2) GOTO room2 : ENDIF etc."}},
+  });
+  // In ITEMS.REF a chain into another script is a call.
+  ExpectScripts({{{"@do goto room`p20 in castle"},
+                  {" GOTO room`p20 ; replace with IF (\\20 = 1) CALL \"*3castle#room1\" : ENDIF",
+                   "               ;              IF (\\20 = 2) CALL \"*3castle#room2\" : ENDIF etc."}}},
+                "ITEMS.REF");
 }

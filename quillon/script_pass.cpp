@@ -23,12 +23,14 @@ void CopyHeader(ScriptState& s) {
 }
 
 void CloseOpenIfs(ScriptState& s) {
+  WriteWaitingIfs(s);
   for (int d = static_cast<int>(s.IfDepth) - 1; d >= 0; --d) {
     s.IfDepth = static_cast<std::uint16_t>(d);
     WriteStatement(s, "ENDIF");
   }
   s.IfDepth = 0;
   s.LineOpen = ScriptState::kNoLineOpen;
+  WriteHeldComments(s);
 }
 
 }  // namespace
@@ -36,6 +38,9 @@ void CloseOpenIfs(ScriptState& s) {
 void RunScriptPass(ScriptState& s) {
   s.IfDepth = 0;
   s.LineOpen = ScriptState::kNoLineOpen;
+  s.WaitingIfs.clear();
+  s.OwedEndifs.clear();
+  s.HeldComments.clear();
   s.JumpVariable.Clear();
   s.JumpRangeLow = 0;
   s.JumpRangeHigh = 0;
@@ -45,7 +50,7 @@ void RunScriptPass(ScriptState& s) {
     while (s.CurrentLine.empty() && !ScriptAtEnd(s)) {
       s.CurrentLine = ReadScriptLine(s);
       if (IsCommentOrEmpty(s.CurrentLine)) {
-        WriteDirectLine(s, s.CurrentLine);
+        WriteCommentLine(s, s.CurrentLine);
         s.CurrentLine.Clear();
       }
     }

@@ -47,6 +47,15 @@ struct HeldOutput {
   }
 };
 
+// A one-line IF that waits for the statement it governs. The outermost is
+// written to the KSC file at once, without line end; one that a waiting IF
+// governs is held, with the lines its statement wrote before it.
+struct WaitingIf {
+  HeldOutput::Line fragment;  // the IF text
+  HeldOutput before;          // what its statement wrote first ("GB flags, 3")
+  std::uint16_t level = 0;    // the open IFs around it: its indentation
+};
+
 struct ScriptState {
   // Settings of the run, from the command line.
   bool NoIndent = false;   // "/N": IF structures are not indented
@@ -69,6 +78,14 @@ struct ScriptState {
     kFragmentOpen,  // an IF fragment is written without line end and waits
   };
   LineState LineOpen = kNoLineOpen;
+  // The one-line IFs that wait for their statement, outermost first, while
+  // LineOpen is kFragmentOpen.
+  std::vector<WaitingIf> WaitingIfs;
+  // Comment and empty lines met while IFs wait: written after them.
+  std::vector<Text> HeldComments;
+  // The levels of one-line IFs that became blocks around a block IF, lowest
+  // first: each is closed by the ENDIF of the block it encloses.
+  std::vector<std::uint16_t> OwedEndifs;
   bool LabelLine = false;
   HeldOutput* Held = nullptr;  // set while a governed statement is translated
   ScriptObserver* Observer = nullptr;
@@ -127,3 +144,16 @@ inline void PutOutput(ScriptState& s, std::string_view indented, std::string_vie
 // Straight to the KSC file: no indentation.
 inline void WriteDirect(ScriptState& s, std::string_view text) { PutOutput(s, text, text, false); }
 inline void WriteDirectLine(ScriptState& s, std::string_view text = {}) { PutOutput(s, text, text, true); }
+// A comment or empty line: held while one-line IFs wait for their
+// statement, so that it follows the completed IFs instead of splitting them.
+inline void WriteCommentLine(ScriptState& s, const Text& line) {
+  if (s.WaitingIfs.empty()) {
+    WriteDirectLine(s, line);
+  } else {
+    s.HeldComments.push_back(line);
+  }
+}
+inline void WriteHeldComments(ScriptState& s) {
+  for (const Text& line : s.HeldComments) WriteDirectLine(s, line);
+  s.HeldComments.clear();
+}

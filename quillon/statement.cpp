@@ -1,5 +1,7 @@
 #include "statement.h"
 
+#include <algorithm>
+
 #include "basics/text_ops.h"
 #include "basics/variables.h"
 #include "construct_helpers.h"
@@ -53,7 +55,7 @@ bool Prepare(ScriptState& s, Statement& st) {
   TrimBlanks(st.text);
 
   if (st.text.First() == '/' || st.text.First() == '(') {
-    WriteDirectLine(s, ";" + st.text);
+    WriteCommentLine(s, ";" + st.text);
     return false;
   }
 
@@ -65,11 +67,13 @@ bool Prepare(ScriptState& s, Statement& st) {
     s.LabelLine = true;
     DeleteText(st.text, 1, 1);
     UpCaseInPlace(st.text);
+    WriteWaitingIfs(s);
     while (s.IfDepth > 0) {
       --s.IfDepth;
       WriteStatement(s, "ENDIF");
     }
     s.LineOpen = ScriptState::kNoLineOpen;
+    WriteHeldComments(s);
     WriteStatement(s, BuildJump(s, "", st.text));
     return false;
   }
@@ -93,7 +97,18 @@ void CloseStatement(ScriptState& s, Statement& st) {
   if (st.text.First() == '@') st.text = BuildJump(s, "@", SubText(st.text, 2));
 
   if (s.LineOpen == ScriptState::kOneLineIf) {
-    WriteFragment(s, st.text);
+    WaitingIf w;
+    w.fragment.indented = IndentText(s, st.text).view();
+    w.fragment.plain = st.text.view();
+    w.level = s.IfDepth;
+    if (s.Held != nullptr) {
+      // Governed by a waiting IF: held, with what the statement wrote first.
+      w.before = std::move(*s.Held);
+      *s.Held = HeldOutput();
+    } else {
+      PutOutput(s, w.fragment.indented, w.fragment.plain, false);
+    }
+    s.WaitingIfs.push_back(std::move(w));
     s.LineOpen = ScriptState::kFragmentOpen;
   } else {
     WriteStatement(s, st.text);
@@ -101,32 +116,61 @@ void CloseStatement(ScriptState& s, Statement& st) {
   if (st.OpensIf) ++s.IfDepth;
 }
 
-// Completes the one-line IF whose fragment waits on the line with what the
-// statement it governs wrote: one line goes behind the fragment, several
-// become a block that the IF encloses, and nothing leaves the IF waiting
-// for the next statement. An IF governed by an IF is written as it came.
-void CompleteOneLineIf(ScriptState& s, const Statement& st, const HeldOutput& held) {
-  if (st.OpensIf) {
-    for (const HeldOutput::Line& l : held.lines) {
-      if (l.ended) {
-        WriteDirectLine(s, l.indented);
-      } else {
-        WriteDirect(s, l.indented);
-      }
+// Completes one waiting IF with what its statement wrote (written: its
+// fragment is on the KSC file already). One line of at most 255 characters
+// with the IF goes behind it, one blank after an IF text without one;
+// anything else becomes a block around exactly those lines, and nothing an
+// empty block, which shows where the dropped statement stood. An IF around
+// a block IF becomes a block that stays open (open_block).
+void CompleteWaitingIf(ScriptState& s, const HeldOutput::Line& fragment, const HeldOutput& held, bool written,
+                       bool open_block) {
+  constexpr std::string_view kEnd = " : ENDIF";
+  const std::string_view blank = fragment.plain.ends_with(' ') ? "" : " ";
+  if (!open_block && held.lines.size() == 1 &&
+      fragment.indented.size() + blank.size() + held.lines.front().plain.size() + kEnd.size() <=
+          Text::kMaxLength) {
+    const std::string rest = std::string(blank) + held.lines.front().plain + std::string(kEnd);
+    if (written) {
+      PutOutput(s, rest, rest, true);
+    } else {
+      PutOutput(s, fragment.indented + rest, fragment.plain + rest, true);
     }
+    if (s.IfDepth > 0) --s.IfDepth;
     return;
   }
-  if (held.lines.empty()) return;
-  const bool block = held.lines.size() > 1;
-  if (block) {
+  if (written) {
     WriteDirectLine(s);
-    for (const HeldOutput::Line& l : held.lines) WriteDirectLine(s, l.indented);
   } else {
-    WriteDirectLine(s, Text(held.lines.front().plain) + " : ENDIF");
+    PutOutput(s, fragment.indented, fragment.plain, true);
   }
-  s.LineOpen = ScriptState::kNoLineOpen;
+  for (const HeldOutput::Line& l : held.lines) PutOutput(s, l.indented, l.plain, true);
+  if (open_block) return;
   if (s.IfDepth > 0) --s.IfDepth;
-  if (block) WriteStatement(s, "ENDIF");
+  WriteStatement(s, "ENDIF");
+}
+
+// Completes the waiting IFs with what the statement of the innermost wrote,
+// from the innermost out: what an IF becomes is what the statement of the
+// IF around it wrote. Around a block IF they all stay open as blocks, each
+// closed by the end of that block.
+void CompleteWaitingIfs(ScriptState& s, const Statement& st, HeldOutput held) {
+  const bool open_block = st.OpensIf;  // a one-line IF would wait in turn
+  const std::size_t owed = s.OwedEndifs.size();
+  while (!s.WaitingIfs.empty()) {
+    WaitingIf w = std::move(s.WaitingIfs.back());
+    s.WaitingIfs.pop_back();
+    const bool written = s.WaitingIfs.empty();
+    HeldOutput around = std::move(w.before);
+    s.Held = written ? nullptr : &around;
+    CompleteWaitingIf(s, w.fragment, held, written, open_block);
+    s.Held = nullptr;
+    if (open_block) s.OwedEndifs.push_back(w.level);
+    held = std::move(around);
+  }
+  // Pushed innermost first; the innermost is closed first.
+  std::reverse(s.OwedEndifs.begin() + static_cast<std::ptrdiff_t>(owed), s.OwedEndifs.end());
+  s.LineOpen = ScriptState::kNoLineOpen;
+  WriteHeldComments(s);
 }
 
 // Holds the output of a statement for as long as it is translated.
@@ -187,6 +231,17 @@ bool RunConstructs(ScriptState& s, Statement& st) {
 
 }  // namespace
 
+void WriteWaitingIfs(ScriptState& s) {
+  for (std::size_t i = 1; i < s.WaitingIfs.size(); ++i) {
+    const WaitingIf& w = s.WaitingIfs[i];
+    WriteDirectLine(s);
+    for (const HeldOutput::Line& l : w.before.lines) PutOutput(s, l.indented, l.plain, true);
+    PutOutput(s, w.fragment.indented, w.fragment.plain, false);
+  }
+  s.WaitingIfs.clear();
+  s.OwedEndifs.clear();
+}
+
 void TranslateStatement(ScriptState& s, Text& line) {
   Statement st;
   st.text = line;
@@ -196,7 +251,8 @@ void TranslateStatement(ScriptState& s, Text& line) {
     return;
   }
   Text rest;  // what the closing step was left, for the observer
-  if (s.LineOpen == ScriptState::kFragmentOpen) {
+  if (!s.WaitingIfs.empty()) {
+    const std::size_t waiting = s.WaitingIfs.size();
     HeldOutput held;
     {
       HoldScope hold(s, held);
@@ -205,7 +261,8 @@ void TranslateStatement(ScriptState& s, Text& line) {
         CloseStatement(s, st);
       }
     }
-    CompleteOneLineIf(s, st, held);
+    // A one-line IF as the statement waits in turn, and the others with it.
+    if (s.WaitingIfs.size() == waiting) CompleteWaitingIfs(s, st, std::move(held));
   } else if (RunConstructs(s, st)) {
     if (s.Observer) rest = st.text;
     CloseStatement(s, st);

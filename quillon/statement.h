@@ -16,5 +16,9 @@ struct Statement {
   bool Shifted = false;    // the word shift moved the words one up
 };
 
+// Writes the one-line IFs that still wait as they stand, for a label line or
+// the end of the script to close with ENDIF lines: each that another one
+// governs on a line of its own, the first ENDIF behind the last.
+void WriteWaitingIfs(ScriptState& s);
 // Translates `line` (changed in place) and writes its KSC lines.
 void TranslateStatement(ScriptState& s, Text& line);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "construct_test_util.h"
 #include "memory_script.h"
+#include "script_cases.h"
 
 namespace {
 
@@ -57,14 +57,16 @@ TEST(TranslateStatement, AssignmentShorthandAndRefInWords) {
 
 TEST(TranslateStatement, OpenFragmentIsClosedByNextStatement) {
   MemoryScript m("");
-  m.s.IfDepth = 1;
-  m.s.LineOpen = ScriptState::kFragmentOpen;
-  EXPECT_EQ(m.Translate("sound 3"), "sound 3 : ENDIF\r\n");
+  m.Translate("@if");  // an IF with no rest of line waits for the next statement
+  EXPECT_EQ(m.s.IfDepth, 1);
+  EXPECT_EQ(m.s.LineOpen, ScriptState::kFragmentOpen);
+  EXPECT_EQ(m.Translate("sound 3"), " IF (  ) sound 3 : ENDIF\r\n");
   EXPECT_EQ(m.s.LineOpen, ScriptState::kNoLineOpen);
   EXPECT_EQ(m.s.IfDepth, 0);
   // A depth already dropped by the indentation reset does not wrap around.
   MemoryScript n("");
-  n.s.LineOpen = ScriptState::kFragmentOpen;
+  n.Translate("@if");
+  n.s.IfDepth = 0;
   n.Translate("sound 3");
   EXPECT_EQ(n.s.IfDepth, 0);
 }

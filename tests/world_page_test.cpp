@@ -149,7 +149,8 @@ constexpr const char* kHelpers = R"js((window.t = {
     const e = document.getElementById(h.slice(1));
     return !e ? h + ': no such place' : !t.inView(e) ? h + ': out of view' : '';
   })).filter(Boolean).join('\n'),
-  findings: (json) => { const j = JSON.parse(json); return Array.isArray(j) ? j : j.findings; },
+  // The check's findings, each file by its name in its folder.
+  findings: (json) => JSON.parse(json).findings.map((f) => Object.assign(f, {file: f.name})),
   shown: () => +document.getElementById('finding-count').textContent.split(' ')[0],
 }, 'ok'))js";
 
@@ -370,6 +371,12 @@ constexpr const char* kFindingsWhereTheyHappen = R"js((async (list) => {
       const said = row && [...row.querySelectorAll('.fmsg')].some((m) => m.textContent === f.kind + ': ' + f.message);
       if (!badge || !t.inView(badge) || !said) bad.push('not in its line: ' + JSON.stringify(f));
     }
+    if (/\.REF$/i.test(f.file) && f.line) {
+      await t.go('#ref/' + base + '/' + f.line);
+      const cell = document.getElementById('ref/' + base + '/' + f.line);
+      const said = cell && [...cell.querySelectorAll('.fmsg')].some((m) => m.textContent === f.kind + ': ' + f.message);
+      if (!said || !t.inView(cell)) bad.push('not in its REF line: ' + JSON.stringify(f));
+    }
   }
   return bad.join('\n');
 }))js";
@@ -379,7 +386,7 @@ TEST(WorldPage, FindingsShowWhereTheyHappenAndTheTableFilters) {
   auto w = SampleWorld(true);
   Page p(*w, "profile");
   std::string list = "t.findings(" + Js(w->json) + ")";
-  ASSERT_EQ(p(list + ".length"), "5") << w->json;
+  ASSERT_EQ(p(list + ".length"), "6") << w->json;
   EXPECT_EQ(p("(" + std::string(kFindingsWhereTheyHappen) + ")(" + list + ")"), "");
   // The planted hot spot to a script that does not exist leads nowhere.
   p("t.go('#screen-7321')");
@@ -391,7 +398,7 @@ TEST(WorldPage, FindingsShowWhereTheyHappenAndTheTableFilters) {
   // types, against the check's own report.
   const std::string set = "(async (id, v) => { const e = document.getElementById(id); if (e.type === 'checkbox') e.checked = v;"
                           " else e.value = v; e.dispatchEvent(new Event('change')); return t.shown(); })";
-  EXPECT_EQ(p("t.shown()"), "5");
+  EXPECT_EQ(p("t.shown()"), "6");
   p(set + "('show-warning', false)");
   EXPECT_EQ(p(set + "('show-note', false)"), p(list + ".filter((f) => f.severity === 'error').length"));
   p(set + "('show-warning', true)");

@@ -180,10 +180,12 @@ class ConvertMapsTest : public ::testing::Test {
     state.World = DecodeSourceWorld(world.bytes());
     screen = std::make_unique<MemoryScreen>(draw);
     StringSource source(maps);
-    ConvertMaps(state, source, kmap, *screen);
+    ConvertMaps(state, source, kmap, *screen, [this] { records_done.push_back(kmap.data().size()); });
   }
   WorldBuilder world;
   WorldhopState state;
+  // The size of KMAP.DAT each time a record was done.
+  std::vector<std::size_t> records_done;
   StringSink kmap;
   std::unique_ptr<MemoryScreen> screen;
 };
@@ -211,6 +213,8 @@ TEST_F(ConvertMapsTest, PlacesEachScreenOnceAtItsSmallestMapNumber) {
   EXPECT_EQ(state.MapIndexList[1].offset, 8043u + 46);
   EXPECT_EQ(state.MapIndexList[1].flag, 1);
   EXPECT_EQ(screen->stream(), "");  // a log shows no progress line
+  // Every record is reported once it is done, placed or not.
+  EXPECT_EQ(records_done, (std::vector<std::size_t>{8043 + 46, 8043 + 46, k.size()}));
 }
 
 TEST_F(ConvertMapsTest, EmptyMapFileWritesNothing) {
@@ -226,6 +230,7 @@ TEST_F(ConvertMapsTest, PartialRecordAtTheEndIsIgnoredAndNoted) {
   world.Show(1, 1).Show(2, 2);
   Run(Maps({Named("one")}) + std::string(500, 'x'));
   EXPECT_EQ(state.ScreenCount, 1);
+  EXPECT_EQ(records_done.size(), 1u);  // the partial record is none
   EXPECT_EQ(state.PartialMapBytes, 500u);
   EXPECT_EQ(state.SourceSize, 11451u + 6231);
 }
@@ -233,7 +238,7 @@ TEST_F(ConvertMapsTest, PartialRecordAtTheEndIsIgnoredAndNoted) {
 TEST_F(ConvertMapsTest, FailedReadEndsTheInputAndIsNoted) {
   // The records read before the failure are converted, also beyond the
   // first read of several records; the part of a record it cuts is dropped.
-  for (int whole : {1, 9}) {
+  for (int whole : {1, 17}) {
     for (std::size_t part : {std::size_t{0}, std::size_t{500}}) {
       SCOPED_TRACE(std::to_string(whole) + " records and " + std::to_string(part) + " bytes");
       WorldBuilder shown;
@@ -255,6 +260,30 @@ TEST_F(ConvertMapsTest, FailedReadEndsTheInputAndIsNoted) {
       EXPECT_EQ(out.data().size(), static_cast<std::size_t>(whole) * 8043);
     }
   }
+}
+
+TEST_F(ConvertMapsTest, ManyScreensComeOutWholeAndInOrderWhateverTheReads) {
+  // Enough screens for several large writes, read in pieces that cut
+  // records: KMAP.DAT is the screens one after another, each where its
+  // index entry says.
+  std::vector<MapBuilder> records;
+  std::string expected;
+  std::vector<std::uint32_t> offsets;
+  for (int k = 1; k <= 70; ++k) {
+    world.Show(k, static_cast<std::int16_t>(k));
+    records.push_back(Named(("map" + std::to_string(k)).c_str(), k % 4));
+    offsets.push_back(static_cast<std::uint32_t>(expected.size()));
+    std::string screen;
+    ConvertScreen(records.back().bytes(), screen);
+    expected += screen;
+  }
+  state.World = DecodeSourceWorld(world.bytes());
+  MemoryScreen log(false);
+  ChunkSource source(Maps(records), 7000);
+  EXPECT_EQ(ConvertMaps(state, source, kmap, log), MapsOutcome::kDone);
+  EXPECT_EQ(kmap.data(), expected);
+  ASSERT_EQ(state.MapIndexList.size(), offsets.size());
+  for (std::size_t i = 0; i < offsets.size(); ++i) EXPECT_EQ(state.MapIndexList[i].offset, offsets[i]);
 }
 
 TEST_F(ConvertMapsTest, ProgressLineShowsCountAndColouredNameThenGoes) {

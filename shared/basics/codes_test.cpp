@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "basics/text_ops.h"
+#include "tables_by_rows.h"
 
 namespace {
 
@@ -100,6 +103,45 @@ TEST(CodesTest, EveryCodeBeginsWithABacktick) {
     SCOPED_TRACE(code);
     ASSERT_GE(code.size(), 2u);
     EXPECT_EQ(code[0], '`');
+  }
+}
+
+// The scan must give what the rows give one after another, also where two
+// rows could both apply, letters differ in case only from the second
+// occurrence on, doubled backticks meet codes, and texts near 255
+// characters are cut on the way.
+TEST(CodesTest, OneScanGivesWhatTheRowsInTurnGive) {
+  const char* worked[] = {
+      "`P11`p11`P11", "`p1`P0`p", "``$", "```$", "$``n", "`E`e`E", "`R`r`R", "`s0`S0`s",
+      "`", "``", "a`", "`$`", "$`", "`B`b`!",
+  };
+  for (const char* text : worked) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(TranslateCodes(text), CodesRowByRow(text));
+  }
+  // A "`c" that grows the text pushes the end of a later "`p11" out: the
+  // "`p1" left is then read by the bare-letter row.
+  Text cut = RepeatChar('.', 247);
+  cut += "`c`p11";
+  EXPECT_EQ(TranslateCodes(cut), CodesRowByRow(cut));
+  EXPECT_EQ(SubText(TranslateCodes(cut), 248), "\f\r\n\r\n\\1");
+
+  // Every text of up to four characters of this alphabet.
+  const std::string_view alphabet = "`$pP10sScrRex";
+  std::string text;
+  for (std::size_t length = 0; length <= 4; ++length) {
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < length; ++i) count *= alphabet.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      text.clear();
+      for (std::size_t i = 0, rest = k; i < length; ++i, rest /= alphabet.size()) text += alphabet[rest % alphabet.size()];
+      ASSERT_EQ(TranslateCodes(Text(text)), CodesRowByRow(Text(text))) << text;
+    }
+  }
+  std::mt19937 random(24);
+  for (int k = 0; k < 200000; ++k) {
+    const Text t = TextOfTablePieces(random);
+    ASSERT_EQ(TranslateCodes(t), CodesRowByRow(t)) << t.str();
   }
 }
 

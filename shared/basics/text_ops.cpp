@@ -150,22 +150,6 @@ std::size_t FindCaseBlind(std::string_view text, std::string_view pattern) {
 // comes anywhere near this many replacements in a 255-character text.
 constexpr std::size_t kMaxReplacements = 65536;
 
-}  // namespace
-
-std::bitset<256> CharsAfter(const Text& s, char c) {
-  std::bitset<256> set;
-  const char* p = s.data();
-  const char* end = s.data() + s.size();
-  while (p < end) {
-    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
-    if (hit == nullptr) break;
-    p = static_cast<const char*>(hit) + 1;
-    if (p < end) set.set(static_cast<unsigned char>(UpCaseChar(*p)));
-  }
-  return set;
-}
-
-namespace {
 
 // Leftmost exact occurrence of pattern in text at or after from.
 std::size_t FindExact(std::string_view text, std::string_view pattern, std::size_t from) {

@@ -2,7 +2,6 @@
 // words, as every tool of the kit uses them.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,11 +18,6 @@ std::int32_t TextToInt(const Text& s);
 
 Text& UpCaseInPlace(Text& s);
 Text UpCaseText(Text s);
-
-// The characters that directly follow a c in s, upper-cased. A table row
-// whose pattern holds c followed by a character not in this set cannot
-// match, case-blind or exact, so a translation may pass over it.
-std::bitset<256> CharsAfter(const Text& s, char c);
 
 // Replaces pattern by replacement in s: the first search ignores letter case,
 // every later one is exact, each from the start of the text. Returns s.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "basics/codes.h"
 #include "basics/text_ops.h"
+#include "tables_by_rows.h"
 
 namespace {
 
@@ -113,6 +116,33 @@ TEST(VariablesTest, CodesHoldNoMarkOfTheNameSteps) {
     for (std::string_view part : {code, replacement}) {
       EXPECT_EQ(part.find_first_of("&lL"), std::string_view::npos);
     }
+  }
+}
+
+// The scan must give what the rows give one after another, also where two
+// names meet or overlap, and where doubled backticks join a name.
+TEST(VariablesTest, OneScanGivesWhatTheRowsInTurnGive) {
+  const Case worked[] = {
+      // "s&son" runs before "s&his" and takes the "s" they share; then the
+      // "s&" prefix goes.
+      {"s&his&son", "hi$11"},
+      {"S&HIS&son", "S&HI$11"},
+      // "s&his" runs before "s&armor".
+      {"s&his&armor", "$16&armor"},
+      {"la``stx", "~1"},
+      {"&timeleft &TIMELEFT &timeleft", "Unknown ^3LEFT Unknown"},
+      {"&TIMELEFT &timeleft", "Unknown Unknown"},
+      {"LASTy lasTY lasty", "~2 lasTY ~2"},
+  };
+  for (const Case& c : worked) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(TranslateVariables(c.input), c.expected);
+    EXPECT_EQ(VariablesRowByRow(c.input), c.expected);
+  }
+  std::mt19937 random(24);
+  for (int k = 0; k < 200000; ++k) {
+    const Text t = TextOfTablePieces(random);
+    ASSERT_EQ(TranslateVariables(t), VariablesRowByRow(t)) << t.str();
   }
 }
 

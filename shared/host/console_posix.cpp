@@ -2,13 +2,23 @@
 // on standard output.
 #include "host/console.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 void WriteAndFlush(std::FILE* stream, std::string_view bytes) {
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
   std::fflush(stream);
+}
+
+// A terminal that takes screen control: not redirected, and TERM not "dumb".
+bool TerminalTakesScreenControl(int fd) {
+  if (isatty(fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
 }
 
 }  // namespace
@@ -24,3 +34,16 @@ void ConsoleWriteLine(std::string_view cp437) {
 void ConsoleError(std::string_view message) {
   WriteAndFlush(stderr, std::string(message) + "\n");
 }
+
+void ConsoleWriteBytes(std::string_view bytes) { WriteAndFlush(stdout, bytes); }
+
+void ConsoleShowProgress(std::string_view cp437) { WriteAndFlush(stderr, "\r" + Cp437ToUtf8(cp437) + "\x1b[K"); }
+
+void ConsoleEndProgress() { WriteAndFlush(stderr, "\r\x1b[K"); }
+
+bool ConsoleShowsColour() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return TerminalTakesScreenControl(1) && (no_color == nullptr || *no_color == '\0');
+}
+
+bool ConsoleTakesScreenControl() { return TerminalTakesScreenControl(2); }

@@ -1,7 +1,9 @@
-// The host-free part of a folder listing: the names in their orders and the
-// lookup by name; listing a folder and matching a pattern are the host's.
+// The host-free part of a folder listing: the names in their orders, the
+// lookup by name and the DOS search; listing a folder and telling what an
+// entry is are the host's.
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 #include "basics/dos_names.h"
 #include "basics/path_rules.h"
@@ -50,4 +52,39 @@ std::string FolderListing::PathFor(std::string_view name) const {
   auto [first, last] = Named(upper);
   if (first != last) return Join(names_[*first]);
   return Join(upper);
+}
+
+std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
+  std::vector<FoundFile> found;
+  if (missing_) return found;
+  // In order of upper-case names, and of host names among those alike. A
+  // pattern without wildcards matches one valid 8.3 name at most, so where
+  // every name is its own DOS name only the entries of that name are
+  // looked at: a run given every file of a folder by name does not scan
+  // the folder once for each of them.
+  auto first = upper_.cbegin();
+  auto last = upper_.cend();
+  if (aliases_.empty() && pattern.view().find_first_of("*?") == std::string_view::npos) {
+    std::tie(first, last) = Named(DosNameOf(pattern.view()));
+  }
+  for (auto it = first; it != last; ++it) {
+    const std::string& entry = names_[*it];
+    if (entry.front() == '.') continue;
+    auto alias = aliases_.find(entry);
+    std::string dos_name = alias != aliases_.end() ? alias->second : UpperAscii(entry);
+    if (!IsValidDosName(dos_name) || !MatchesDosPattern(Text(dos_name), pattern)) continue;
+    std::optional<std::uint64_t> size = ShownFileSize(entry);
+    if (!size) continue;
+    found.push_back({std::move(dos_name), entry, *size});
+  }
+  // Aliases sort by themselves, not by the long names they stand for.
+  if (!aliases_.empty()) {
+    std::stable_sort(found.begin(), found.end(),
+                     [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+  }
+  return found;
+}
+
+std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
+  return FolderListing(dir).Match(pattern);
 }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,8 +42,6 @@ bool DirectoryExists(std::string_view path);
 std::unique_ptr<ByteSource> OpenForReading(std::string_view path);
 // The same for the file stored under host_path exactly; errors name name.
 std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::string_view name);
-// Creates or empties a file (named as PathForCreate says). Throws FileError.
-std::unique_ptr<ByteSink> CreateForWriting(std::string_view path);
 
 // Starts replacing the file stored under host_path (as PathForCreate or a
 // FolderListing gives it); errors name name. Refused with FileError 5,
@@ -51,6 +51,22 @@ std::unique_ptr<ByteSink> CreateForWriting(std::string_view path);
 // followed, hard links too).
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs = {});
+
+// The steps of a folder of outputs moved into place together, as
+// FileSystem (file_system.h) names them: host paths as stored, FileError
+// with the DOS error number.
+EntryStatus StatusOf(const std::string& host_path);
+std::string ResolvedPath(const std::string& host_path);
+std::vector<std::string> FolderEntryNames(const std::string& folder);
+void MakeFolder(const std::string& host_path);
+std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path);
+void MoveEntry(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& host_path);
+void RemoveFolder(const std::string& host_path);
+void SyncFile(const std::string& host_path);
+void SyncFolder(const std::string& host_path);
+void CheckReplaceable(const std::string& host_path, std::string_view name);
+void RemoveAtEndingSignal(const std::string& folder);
 
 // The entries of one folder, read once, for any number of case-blind
 // lookups and searches in it.
@@ -70,6 +86,10 @@ class FolderListing {
  private:
   // Sorts names_ and builds upper_ from it.
   void Index();
+  // The size of entry when it is a file the DOS search shows (a regular
+  // file, neither hidden nor, on Windows, a system file); empty for
+  // anything else. The host's own.
+  std::optional<std::uint64_t> ShownFileSize(const std::string& entry) const;
   // The entries of upper_ whose names are upper in upper case.
   std::pair<std::vector<std::size_t>::const_iterator, std::vector<std::size_t>::const_iterator> Named(
       std::string_view upper) const;
@@ -82,6 +102,9 @@ class FolderListing {
   // Indices of names_ in order of the names in upper case (byte order among
   // those alike): no second copy of each name.
   std::vector<std::size_t> upper_;
+  // The 8.3 aliases of long names, in upper case, by the names: a DOS
+  // search sees a long name under its alias, where the host gives one.
+  std::map<std::string, std::string> aliases_;
 };
 // Regular, non-hidden files of directory dir (empty: the working directory)
 // whose valid 8.3 names match the DOS wildcard pattern (name and extension

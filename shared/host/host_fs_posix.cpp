@@ -5,20 +5,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "basics/dos_names.h"
 #include "host/host_posix.h"
+#include "host/signals_posix.h"
 #include "host/temporary_file.h"
 
 namespace {
@@ -61,6 +65,20 @@ std::optional<std::string> MatchInDir(const std::string& dir, std::string_view n
   }
   ::closedir(d);
   return best;
+}
+
+// Every entry of folder dir but "." and ".." (empty: the working
+// directory), in the order the folder lists them; false when it cannot be
+// read, with errno set.
+bool ReadFolder(const std::string& dir, std::vector<std::string>& names) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry != "." && entry != "..") names.emplace_back(entry);
+  }
+  ::closedir(d);
+  return true;
 }
 
 // Directory part (up to the last "/", the "/" kept) and last component.
@@ -178,34 +196,57 @@ class FdSink : public ByteSink {
 };
 
 // Temporary files of replacements in progress are removed by a signal
-// that ends the process; the handler only reads the slots and calls unlink.
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr std::size_t kSignalCount = sizeof kCleanupSignals / sizeof kCleanupSignals[0];
-struct sigaction g_previous_actions[kSignalCount];
-
-void RemoveTemporariesOnSignal(int sig) {
-  int saved_errno = errno;
+// that ends the process; the action only reads the slots and calls unlink.
+void RemoveTemporaries() {
   TemporarySlots<char>::RemoveAll([](const char* path) { ::unlink(path); });
-  // Then whatever was there before: another cleanup, or the default end.
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (kCleanupSignals[i] == sig) sigaction(sig, &g_previous_actions[i], nullptr);
-  }
-  raise(sig);
-  errno = saved_errno;
 }
 
-void InstallCleanupHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    struct sigaction act {};
-    act.sa_handler = RemoveTemporariesOnSignal;
-    sigemptyset(&act.sa_mask);
-    sigaction(kCleanupSignals[i], &act, &g_previous_actions[i]);
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (g_previous_actions[i].sa_handler == SIG_IGN) sigaction(kCleanupSignals[i], &g_previous_actions[i], nullptr);
+// The folder of outputs in progress that a signal ending the process
+// removes, or none; the action makes only async-signal-safe calls.
+std::atomic<const char*> g_folder_at_signal{nullptr};
+
+// The entries of the open folder fd and, levels deep, of its folders.
+void EmptyFolder(int fd, int levels) {
+#ifdef SYS_getdents64
+  struct Entry {  // as getdents64 gives them
+    std::uint64_t ino;
+    std::int64_t off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+  };
+  alignas(8) char buf[4096];
+  for (;;) {
+    long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+    if (n <= 0) return;
+    for (long at = 0; at < n;) {
+      const Entry* e = reinterpret_cast<const Entry*>(buf + at);
+      at += e->reclen;
+      const char* name = reinterpret_cast<const char*>(e) + offsetof(Entry, name);
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (::unlinkat(fd, name, 0) == 0 || levels == 0) continue;
+      int sub = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) continue;
+      EmptyFolder(sub, levels - 1);
+      ::close(sub);
+      ::unlinkat(fd, name, AT_REMOVEDIR);
+    }
   }
+#else
+  (void)fd;
+  (void)levels;  // left for the next run to remove
+#endif
+}
+
+void RemoveFolderAtSignal() {
+  const char* folder = g_folder_at_signal.load();
+  if (folder == nullptr) return;
+  int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    EmptyFolder(fd, 2);
+    ::close(fd);
+  }
+  ::rmdir(folder);
 }
 
 // What a replacement needs of this host.
@@ -316,36 +357,36 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
   return std::make_unique<FdSource>(fd, given);
 }
 
-std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
-  std::string given(path);
-  std::string host = PathForCreate(path);
-  int fd;
-  do {
-    fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+void CheckReplaceable(const std::string& host_path, std::string_view name) {
+  std::string given(name);
+  struct stat entry;
+  if (::lstat(host_path.c_str(), &entry) != 0) {
+    if (errno == ENOENT) return;
     int err = errno;
-    throw FileError(DosErrorForOpen(err, path), given, Reason(err));
+    throw FileError(DosErrorForOpen(err, name), given, Reason(err));
   }
-  return std::make_unique<FdSink>(fd, given);
+  if (S_ISDIR(entry.st_mode)) throw FileError(5, given, Reason(EISDIR));
+  if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) throw FileError(5, given, kNotRegular);
+  if (S_ISREG(entry.st_mode)) {
+    // A file that may not be written is not replaced either.
+    int probe = ::open(host_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0) {
+      int err = errno;
+      throw FileError(DosErrorForOpen(err, name), given, Reason(err));
+    }
+    ::close(probe);
+  }
 }
 
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs) {
   std::string given(name);
   auto refuse = [&given, name](int err) { return FileError(DosErrorForOpen(err, name), given, Reason(err)); };
+  CheckReplaceable(host_path, name);
   std::optional<mode_t> mode;
   struct stat entry;
   if (::lstat(host_path.c_str(), &entry) == 0) {
-    if (S_ISDIR(entry.st_mode)) throw FileError(5, given, Reason(EISDIR));
-    if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) throw FileError(5, given, kNotRegular);
-    if (S_ISREG(entry.st_mode)) {
-      // A file that may not be written is not replaced either.
-      int probe = ::open(host_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      if (probe < 0) throw refuse(errno);
-      ::close(probe);
-      mode = entry.st_mode & 07777;
-    }
+    if (S_ISREG(entry.st_mode)) mode = entry.st_mode & 07777;
     if (std::optional<struct stat> target = StatOf(host_path)) {
       for (std::string_view input : inputs) {
         std::optional<struct stat> in = StatOf(std::string(input));
@@ -354,35 +395,124 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
         }
       }
     }
-  } else if (errno != ENOENT) {
-    throw refuse(errno);
   }
 
   auto [dir, base] = SplitLast(host_path);
   static unsigned counter = 0;
+  AtEndingSignal(RemoveTemporaries);
   // No signal may end the process between the create and the registration
   // that lets the handler remove the file.
-  InstallCleanupHandlers();
-  sigset_t cleanup, saved;
-  sigemptyset(&cleanup);
-  for (int sig : kCleanupSignals) sigaddset(&cleanup, sig);
-  sigprocmask(SIG_BLOCK, &cleanup, &saved);
+  EndingSignalsHeld held;
   for (;;) {
     std::string temp = dir + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && (errno == EEXIST || errno == EINTR)) continue;
-    if (fd < 0) {
-      int err = errno;
-      sigprocmask(SIG_SETMASK, &saved, nullptr);
-      throw refuse(err);
-    }
+    if (fd < 0) throw refuse(errno);
     // The new file keeps the permissions of the one it replaces.
     if (mode) ::fchmod(fd, *mode);
-    auto sink = std::make_unique<TemporaryFileSink<PosixReplacement>>(fd, std::move(temp), host_path, given);
-    sigprocmask(SIG_SETMASK, &saved, nullptr);
-    return sink;
+    return std::make_unique<TemporaryFileSink<PosixReplacement>>(fd, std::move(temp), host_path, given);
   }
 }
+
+EntryStatus StatusOf(const std::string& host_path) {
+  EntryStatus status;
+  struct stat st;
+  if (::lstat(host_path.c_str(), &st) != 0) return status;
+  status.link = S_ISLNK(st.st_mode);
+  if (status.link && ::stat(host_path.c_str(), &st) != 0) return status;
+  status.kind = S_ISREG(st.st_mode)   ? EntryStatus::Kind::kFile
+                : S_ISDIR(st.st_mode) ? EntryStatus::Kind::kFolder
+                                      : EntryStatus::Kind::kOther;
+  status.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  status.volume = static_cast<std::uint64_t>(st.st_dev);
+  status.id = static_cast<std::uint64_t>(st.st_ino);
+  return status;
+}
+
+std::string ResolvedPath(const std::string& host_path) {
+  char* resolved = ::realpath(host_path.empty() ? "." : host_path.c_str(), nullptr);
+  if (resolved == nullptr) return {};
+  std::string out = resolved;
+  std::free(resolved);
+  return out;
+}
+
+std::vector<std::string> FolderEntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!ReadFolder(folder, names)) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, folder), folder, Reason(err));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeFolder(const std::string& host_path) {
+  if (::mkdir(host_path.c_str(), 0777) != 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+}
+
+std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path) {
+  int fd;
+  do {
+    fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+  return std::make_unique<FdSink>(fd, host_path);
+}
+
+void MoveEntry(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, to), to, Reason(err));
+  }
+}
+
+void RemoveFile(const std::string& host_path) {
+  if (::unlink(host_path.c_str()) != 0 && errno != ENOENT) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+}
+
+void RemoveFolder(const std::string& host_path) {
+  if (::rmdir(host_path.c_str()) != 0 && errno != ENOENT) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, host_path), host_path, Reason(err));
+  }
+}
+
+namespace {
+
+// fsync of what path names, opened with flags.
+void Sync(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.empty() ? "." : path.c_str(), flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    int err = errno;
+    throw FileError(DosErrorForOpen(err, path), path, Reason(err));
+  }
+  // A file system that cannot sync a folder (EINVAL) keeps its own order.
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    int err = errno;
+    ::close(fd);
+    throw FileError(101, path, Reason(err));
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+void SyncFile(const std::string& host_path) { Sync(host_path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK); }
+
+void SyncFolder(const std::string& host_path) { Sync(host_path, O_RDONLY | O_DIRECTORY); }
 
 FolderListing::FolderListing(std::string_view dir) {
   if (!dir.empty()) {
@@ -394,43 +524,14 @@ FolderListing::FolderListing(std::string_view dir) {
       return;
     }
   }
-  DIR* d = ::opendir(dir_.empty() ? "." : dir_.c_str());
-  if (d == nullptr) return;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view entry = e->d_name;
-    if (entry != "." && entry != "..") names_.emplace_back(entry);
-  }
-  ::closedir(d);
+  if (!ReadFolder(dir_, names_)) return;
   Index();
 }
 
-std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
-  std::vector<FoundFile> found;
-  if (missing_) return found;
-  // In order of upper-case names, and of host names among those alike. A
-  // pattern without wildcards matches one valid 8.3 name at most, so only
-  // the entries of that name are looked at: a run given every file of a
-  // folder by name does not scan the folder once for each of them.
-  auto first = upper_.cbegin();
-  auto last = upper_.cend();
-  if (pattern.view().find_first_of("*?") == std::string_view::npos) {
-    std::tie(first, last) = Named(DosNameOf(pattern.view()));
-  }
-  for (auto it = first; it != last; ++it) {
-    const std::string& entry = names_[*it];
-    if (entry.front() == '.' || !IsValidDosName(entry)) continue;
-    std::string upper = UpperAscii(entry);
-    Text name(upper);
-    if (!MatchesDosPattern(name, pattern)) continue;
-    std::optional<struct stat> st = StatOf(Join(entry));
-    if (!st || !S_ISREG(st->st_mode)) continue;
-    found.push_back({std::move(upper), entry, static_cast<std::uint64_t>(st->st_size)});
-  }
-  return found;
-}
-
-std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
-  return FolderListing(dir).Match(pattern);
+std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& entry) const {
+  std::optional<struct stat> st = StatOf(Join(entry));
+  if (!st || !S_ISREG(st->st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st->st_size);
 }
 
 int DosErrorForOpen(int err, std::string_view path) {
@@ -461,4 +562,14 @@ int DosErrorForOpen(int err, std::string_view path) {
       // EACCES, EPERM, EROFS, EISDIR and every other refusal.
       return 5;
   }
+}
+
+void RemoveAtEndingSignal(const std::string& folder) {
+  static std::string named;
+  EndingSignalsHeld held;
+  g_folder_at_signal.store(nullptr);
+  named = folder;
+  if (folder.empty()) return;
+  AtEndingSignal(RemoveFolderAtSignal);
+  g_folder_at_signal.store(named.c_str());
 }

@@ -2,6 +2,8 @@
 #include "host/host_posix.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,14 +94,14 @@ TEST_F(HostFsTest, CreateReusesAnEntryOfTheSameNameInAnotherCase) {
   EXPECT_EQ(PathForCreate(At("world/sub/new.ksc")), At("World/Sub/NEW.KSC"));
   EXPECT_EQ(PathForCreate(At("missing/new.ksc")), At("missing/new.ksc"));
 
-  auto sink = CreateForWriting(At("WORLD/TOWN.KSC"));
+  auto sink = CreateReplacement(PathForCreate(At("WORLD/TOWN.KSC")), "TOWN.KSC");
   sink->Write("new");
-  sink->Close();
+  sink->Commit();
   EXPECT_EQ(ReadAll("World/town.ksc"), "new");
   EXPECT_FALSE(fs::exists(At("World/TOWN.KSC")));
 
   EnterRoot();
-  CreateForWriting("world/game.ksc")->Close();
+  CreateReplacement(PathForCreate("world/game.ksc"), "GAME.KSC")->Commit();
   EXPECT_TRUE(fs::exists(At("World/GAME.KSC")));
 }
 
@@ -195,7 +197,7 @@ TEST_F(HostFsTest, FailedOpensGiveDosErrorNumbers) {
     }
     if (c.create_code == 0) continue;
     try {
-      CreateForWriting(At(c.path));
+      CreateReplacement(PathForCreate(At(c.path)), At(c.path));
       ADD_FAILURE() << "created";
     } catch (const FileError& e) {
       EXPECT_EQ(e.code, c.create_code);
@@ -212,21 +214,25 @@ TEST_F(HostFsTest, FailedOpensGiveDosErrorNumbers) {
 
 TEST_F(HostFsTest, WrittenBytesReadBackWhole) {
   std::string data = PatternedBytes(300000);
-  {
-    auto sink = CreateForWriting(At("big.dat"));
-    WriteInPieces(*sink, data);
-    EXPECT_EQ(sink->Size(), data.size());
-    sink->Close();
-  }
-  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("BIG.DAT"))) == data);
-
-  // A sink dropped without Close still writes what it holds.
-  CreateForWriting(At("dropped.txt"))->Write("kept");
-  EXPECT_EQ(ReadAll("DROPPED.TXT"), "kept");
+  auto sink = CreateReplacement(At("BIG.DAT"), "BIG.DAT");
+  WriteInPieces(*sink, data);
+  EXPECT_EQ(sink->Size(), data.size());
+  sink->Commit();
+  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("big.dat"))) == data);
 }
 
-TEST(HostFsWrite, FullDiskFailsWith101) {
-  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST_F(HostFsTest, FullDiskFailsWith101AndKeepsTheOldFile) {
+  // Files limited in size stand for a full disk: a write beyond the limit
+  // fails as it would there.
+  MakeFile("OLD.DAT", "old");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved_action;
+  ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &saved_action), 0);
+  rlimit saved_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+  rlimit limit{1000, saved_limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   auto code_of = [](auto&& action) {
     try {
       action();
@@ -235,14 +241,20 @@ TEST(HostFsWrite, FullDiskFailsWith101) {
     }
     return 0;
   };
-  auto sink = CreateForWriting("/dev/full");
-  sink->Write("abc");
-  EXPECT_EQ(sink->Size(), 3u);
-  EXPECT_EQ(code_of([&] { sink->Close(); }), 101);
-
-  sink = CreateForWriting("/dev/full");
-  std::string big(70000, 'x');
-  EXPECT_EQ(code_of([&] { sink->Write(big); }), 101);
+  // Buffered: the failure shows at the commit.
+  auto sink = CreateReplacement(At("OLD.DAT"), "OLD.DAT");
+  sink->Write(std::string(2000, 'x'));
+  EXPECT_EQ(sink->Size(), 2000u);
+  EXPECT_EQ(code_of([&] { sink->Commit(); }), 101);
+  sink.reset();
+  // Beyond the buffer: at the write itself.
+  sink = CreateReplacement(At("OLD.DAT"), "OLD.DAT");
+  EXPECT_EQ(code_of([&] { sink->Write(std::string(70000, 'x')); }), 101);
+  sink.reset();
+  setrlimit(RLIMIT_FSIZE, &saved_limit);
+  sigaction(SIGXFSZ, &saved_action, nullptr);
+  EXPECT_EQ(ReadAll("OLD.DAT"), "old");
+  EXPECT_EQ(EntryNames(root_), std::vector<std::string>{"OLD.DAT"});
 }
 
 TEST_F(HostFsTest, CurrentDirWorksInDeepDirectories) {
@@ -387,6 +399,35 @@ TEST_F(HostFsTest, ReplacementAndOpenRefuseWhatIsNoRegularFile) {
   }
   EXPECT_EQ(ReadAll("IN.REF"), "script");
   EXPECT_EQ(EntryNames(root_), (std::vector<std::string>{"DIR", "HARD.KSC", "IN.REF", "PIPE", "SYM.KSC"}));
+}
+
+TEST_F(HostFsTest, StatusTellsLinksAndWhereTheyLead) {
+  MakeDir("world");
+  MakeDir("elsewhere");
+  MakeFile("world/IN.REF", "script");
+  fs::create_symlink("IN.REF", At("world/SYM.REF"));
+  fs::create_hard_link(At("world/IN.REF"), At("world/HARD.REF"));
+  fs::create_symlink("../elsewhere", At("world/out"));
+  fs::create_symlink("nowhere", At("world/DANGLING.REF"));
+  ASSERT_EQ(::mkfifo(At("world/PIPE").c_str(), 0666), 0);
+
+  EntryStatus file = StatusOf(At("world/IN.REF"));
+  EntryStatus sym = StatusOf(At("world/SYM.REF"));
+  EXPECT_TRUE(sym.link);
+  EXPECT_EQ(sym.kind, EntryStatus::Kind::kFile);
+  EXPECT_EQ(sym.size, 6u);
+  EXPECT_TRUE(sym.SameAs(file));
+  EXPECT_TRUE(StatusOf(At("world/HARD.REF")).SameAs(file));
+  EXPECT_FALSE(StatusOf(At("world/HARD.REF")).link);
+  EntryStatus dangling = StatusOf(At("world/DANGLING.REF"));
+  EXPECT_TRUE(dangling.link);
+  EXPECT_FALSE(dangling.Exists());
+  EXPECT_EQ(StatusOf(At("world/PIPE")).kind, EntryStatus::Kind::kOther);
+  EXPECT_EQ(StatusOf(At("world/out")).kind, EntryStatus::Kind::kFolder);
+
+  EXPECT_EQ(ResolvedPath(At("world/SYM.REF")), At("world/IN.REF"));
+  EXPECT_EQ(ResolvedPath(At("world/out/")), At("elsewhere"));
+  EXPECT_EQ(ResolvedPath(At("world/DANGLING.REF")), "");
 }
 
 }  // namespace

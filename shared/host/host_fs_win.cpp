@@ -7,10 +7,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "basics/cp437.h"
 #include "basics/dos_names.h"
@@ -156,6 +160,29 @@ std::pair<std::string, std::string> SplitLast(std::string_view path) {
   return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
 }
 
+// Every entry of folder dir but "." and ".." (empty: the working folder),
+// in the order the folder lists them, and into aliases (when given) the
+// 8.3 alias of each long name, as DOS programs see it; false when the
+// folder cannot be read, with the error in GetLastError.
+bool ReadFolder(const std::string& dir, std::vector<std::string>& names,
+                std::map<std::string, std::string>* aliases = nullptr) {
+  std::string folder = dir;
+  if (!folder.empty() && !IsPathSeparator(folder.back()) && folder.back() != ':') folder += '\\';
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  do {
+    std::string entry = Narrow(data.cFileName);
+    if (entry == "." || entry == "..") continue;
+    if (aliases != nullptr && !IsValidDosName(entry) && data.cAlternateFileName[0] != L'\0') {
+      aliases->emplace(entry, UpperAscii(Narrow(data.cAlternateFileName)));
+    }
+    names.push_back(std::move(entry));
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+  return true;
+}
+
 // The name an existing entry is stored under, in its own letter case.
 std::string StoredName(const std::string& path) {
   WIN32_FIND_DATAW data;
@@ -169,6 +196,78 @@ std::string StoredName(const std::string& path) {
 // Ctrl-Break or the closing of the console ends the process.
 BOOL WINAPI RemoveTemporariesOnControl(DWORD) {
   TemporarySlots<wchar_t>::RemoveAll([](const wchar_t* path) { DeleteFileW(path); });
+  return FALSE;  // then the next handler, in the end the system's
+}
+
+// The folder of outputs in progress that Ctrl-C, Ctrl-Break or the
+// closing of the console removes, or none.
+std::wstring g_folder_at_signal;
+CRITICAL_SECTION* FolderAtSignalLock() {
+  static CRITICAL_SECTION lock;
+  static bool made = (InitializeCriticalSection(&lock), true);
+  (void)made;
+  return &lock;
+}
+
+// The folder, with the files and folders in it, levels deep.
+void RemoveTreeW(const std::wstring& folder, int levels) {
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::wstring path = folder + L"\\" + name;
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if (levels > 0) RemoveTreeW(path, levels - 1);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// The new files being written, whose handles the handler closes first:
+// an open file can be neither deleted nor its folder removed.
+std::atomic<HANDLE> g_new_files[8];
+
+int AddNewFile(HANDLE h) {
+  for (std::size_t i = 0; i < std::size(g_new_files); ++i) {
+    HANDLE empty = nullptr;
+    if (g_new_files[i].compare_exchange_strong(empty, h)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void DropNewFile(int slot) {
+  if (slot >= 0) g_new_files[static_cast<std::size_t>(slot)].store(nullptr);
+}
+
+// A new file's sink, its handle known to the handler while it is open.
+class NewFileSink : public HandleSink {
+ public:
+  NewFileSink(HANDLE h, std::string path) : HandleSink(h, std::move(path)), slot_(AddNewFile(h)) {}
+  ~NewFileSink() override { DropNewFile(slot_); }
+  void Close() override {
+    DropNewFile(std::exchange(slot_, -1));
+    HandleSink::Close();
+  }
+
+ private:
+  int slot_;
+};
+
+BOOL WINAPI RemoveFolderOnControl(DWORD) {
+  EnterCriticalSection(FolderAtSignalLock());
+  if (!g_folder_at_signal.empty()) {
+    for (auto& slot : g_new_files) {
+      if (HANDLE h = slot.exchange(nullptr)) CloseHandle(h);
+    }
+    RemoveTreeW(g_folder_at_signal, 2);
+  }
+  LeaveCriticalSection(FolderAtSignalLock());
   return FALSE;  // then the next handler, in the end the system's
 }
 
@@ -283,35 +382,34 @@ std::unique_ptr<ByteSource> OpenHostFile(const std::string& host_path, std::stri
   return std::make_unique<HandleSource>(h, given);
 }
 
-std::unique_ptr<ByteSink> CreateForWriting(std::string_view path) {
-  std::string given(path);
-  if (IsDirectory(AttributesOf(given))) Fail(5, given, ERROR_ACCESS_DENIED);
-  HANDLE h = CreateFileW(Wide(PathForCreate(given)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
+void CheckReplaceable(const std::string& host_path, std::string_view name) {
+  std::string given(name);
+  std::wstring target = Wide(host_path);
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) Fail(DosErrorForWin32(error), given, error);
+    return;
+  }
+  if (IsDirectory(attributes)) Fail(5, given, ERROR_ACCESS_DENIED);
+  if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) throw FileError(5, given, "not a regular file");
+  // A file that may not be written is not replaced either.
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(5, given, ERROR_ACCESS_DENIED);
+  HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     Fail(DosErrorForWin32(error), given, error);
   }
-  return std::make_unique<HandleSink>(h, given);
+  CloseHandle(probe);
 }
 
 std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std::string_view name,
                                                std::initializer_list<std::string_view> inputs) {
   std::string given(name);
   std::wstring target = Wide(host_path);
-  DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (IsDirectory(attributes)) Fail(5, given, ERROR_ACCESS_DENIED);
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) throw FileError(5, given, "not a regular file");
-    // A file that may not be written is not replaced either.
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(5, given, ERROR_ACCESS_DENIED);
-    HANDLE probe = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) {
-      DWORD error = GetLastError();
-      Fail(DosErrorForWin32(error), given, error);
-    }
-    CloseHandle(probe);
+  CheckReplaceable(host_path, name);
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
     if (auto identity = FileIdentity(target)) {
       for (std::string_view input : inputs) {
         if (FileIdentity(Wide(input)) == identity) {
@@ -319,9 +417,6 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
         }
       }
     }
-  } else {
-    DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) Fail(DosErrorForWin32(error), given, error);
   }
 
   static bool handler_installed = SetConsoleCtrlHandler(RemoveTemporariesOnControl, TRUE) != 0;
@@ -331,7 +426,10 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
   for (;;) {
     std::wstring temp = Wide(dir + "." + base + "." + std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(++counter));
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for deletion, so that the control handler can remove the file
+    // while it is still being written.
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -341,50 +439,136 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
   }
 }
 
+EntryStatus StatusOf(const std::string& host_path) {
+  EntryStatus status;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(host_path).c_str(), GetFileExInfoStandard, &data)) return status;
+  status.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  auto identity = FileIdentity(Wide(host_path));
+  if (!identity) {
+    // A link that leads nowhere.
+    if (status.link) return status;
+    identity = std::make_pair(DWORD{0}, std::uint64_t{0});
+  }
+  status.kind = IsDirectory(data.dwFileAttributes)                   ? EntryStatus::Kind::kFolder
+                : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0 ? EntryStatus::Kind::kOther
+                                                                       : EntryStatus::Kind::kFile;
+  if (status.kind == EntryStatus::Kind::kFile) {
+    status.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+  status.volume = identity->first;
+  status.id = identity->second;
+  return status;
+}
+
+std::string ResolvedPath(const std::string& host_path) {
+  HANDLE h = CreateFileW(Wide(host_path.empty() ? "." : host_path).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD got = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  if (got >= buf.size()) {
+    buf.resize(got + 1);
+    got = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), FILE_NAME_NORMALIZED);
+  }
+  CloseHandle(h);
+  if (got == 0 || got >= buf.size()) return {};
+  buf.resize(got);
+  // "\\?\C:\..." names C:\...; "\\?\UNC\server\share" names \\server\share.
+  if (buf.rfind(L"\\\\?\\UNC\\", 0) == 0) buf = L"\\\\" + buf.substr(8);
+  else if (buf.rfind(L"\\\\?\\", 0) == 0) buf = buf.substr(4);
+  return Narrow(buf.c_str());
+}
+
+std::vector<std::string> FolderEntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!ReadFolder(folder, names)) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_NO_MORE_FILES) Fail(DosErrorForWin32(error), folder, error);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MakeFolder(const std::string& host_path) {
+  if (!CreateDirectoryW(Wide(host_path).c_str(), nullptr)) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), host_path, error);
+  }
+}
+
+std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path) {
+  HANDLE h = CreateFileW(Wide(host_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), host_path, error);
+  }
+  return std::make_unique<NewFileSink>(h, host_path);
+}
+
+void MoveEntry(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), to, error);
+  }
+}
+
+void RemoveFile(const std::string& host_path) {
+  if (!DeleteFileW(Wide(host_path).c_str())) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) Fail(DosErrorForWin32(error), host_path, error);
+  }
+}
+
+void RemoveFolder(const std::string& host_path) {
+  if (!RemoveDirectoryW(Wide(host_path).c_str())) {
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) Fail(DosErrorForWin32(error), host_path, error);
+  }
+}
+
+void SyncFile(const std::string& host_path) {
+  HANDLE h = CreateFileW(Wide(host_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    Fail(DosErrorForWin32(error), host_path, error);
+  }
+  bool ok = FlushFileBuffers(h) != 0;
+  DWORD error = GetLastError();
+  CloseHandle(h);
+  if (!ok) Fail(101, host_path, error);
+}
+
+// A folder's entries reach the disk with the moves themselves, which are
+// written through (MoveFileExW with MOVEFILE_WRITE_THROUGH).
+void SyncFolder(const std::string&) {}
+
 FolderListing::FolderListing(std::string_view dir) : dir_(dir) {
   if (!dir_.empty() && !IsDirectory(AttributesOf(dir_))) {
     // Nothing to list; names are then used as given, as PathForCreate does.
     missing_ = true;
     return;
   }
-  std::string folder = dir_;
-  if (!folder.empty() && !IsPathSeparator(folder.back()) && folder.back() != ':') folder += '\\';
-  WIN32_FIND_DATAW data;
-  HANDLE h = FindFirstFileExW(Wide(folder + "*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
-  if (h == INVALID_HANDLE_VALUE) return;
-  do {
-    std::string entry = Narrow(data.cFileName);
-    if (entry != "." && entry != "..") names_.push_back(std::move(entry));
-  } while (FindNextFileW(h, &data));
-  FindClose(h);
+  if (!ReadFolder(dir_, names_, &aliases_)) return;
   Index();
 }
 
-std::vector<FoundFile> FolderListing::Match(const Text& pattern) const {
-  std::vector<FoundFile> found;
-  if (missing_) return found;
-  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
-  for (std::size_t index : upper_) {
-    const std::string& entry = names_[index];
-    if (entry.front() == '.') continue;
-    WIN32_FIND_DATAW data;
-    HANDLE h = FindFirstFileW(Wide(Join(entry)).c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE) continue;
-    FindClose(h);
-    if ((data.dwFileAttributes & kNotAFile) != 0) continue;
-    // A long name is seen under its 8.3 alias, as DOS programs see it.
-    std::string dos_name = UpperAscii(IsValidDosName(entry) ? entry : Narrow(data.cAlternateFileName));
-    if (!IsValidDosName(dos_name)) continue;
-    Text name(dos_name);
-    if (!MatchesDosPattern(name, pattern)) continue;
-    found.push_back({dos_name, entry, (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
-  }
-  // Aliases sort by themselves, not by the long names they stand for.
-  std::stable_sort(found.begin(), found.end(),
-                   [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
-  return found;
+std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& entry) const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(Join(entry)).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  constexpr DWORD kNotShown =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
+  if ((data.dwFileAttributes & kNotShown) != 0) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-std::vector<FoundFile> FindFiles(std::string_view dir, const Text& pattern) {
-  return FolderListing(dir).Match(pattern);
+void RemoveAtEndingSignal(const std::string& folder) {
+  static bool handler_installed = SetConsoleCtrlHandler(RemoveFolderOnControl, TRUE) != 0;
+  (void)handler_installed;
+  EnterCriticalSection(FolderAtSignalLock());
+  g_folder_at_signal = folder.empty() ? std::wstring() : Wide(folder);
+  LeaveCriticalSection(FolderAtSignalLock());
 }

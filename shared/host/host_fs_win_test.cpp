@@ -44,11 +44,11 @@ TEST_F(HostWinTest, NamesAreFoundInAnyCaseAndCreatedInUpperCase) {
   EXPECT_EQ(PathForCreate(At("WORLD\\TOWN.KSC")), At("WORLD\\town.ksc"));
   EXPECT_EQ(PathForCreate(At("world/sub/new.ksc")), At("world/sub/NEW.KSC"));
 
-  auto sink = CreateForWriting(At("WORLD\\TOWN.KSC"));
+  auto sink = CreateReplacement(PathForCreate(At("WORLD\\TOWN.KSC")), "TOWN.KSC");
   sink->Write("new");
-  sink->Close();
+  sink->Commit();
   EXPECT_EQ(ReadFile(At("World\\town.ksc")), "new");
-  CreateForWriting(At("world\\game.ksc"))->Close();
+  CreateReplacement(PathForCreate(At("world\\game.ksc")), "GAME.KSC")->Commit();
   EXPECT_EQ(Names(FindFiles(At("World"), "*.KSC")), "GAME.KSC=GAME.KSC TOWN.KSC=town.ksc ");
 }
 
@@ -59,9 +59,13 @@ TEST_F(HostWinTest, SearchSeesRegularVisibleFilesUnderTheirDosNames) {
   MakeFile(".hidden.ref");
   MakeFile("secret.ref");
   SetFileAttributesW(fs::path(At("secret.ref")).wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
+  MakeFile("system.ref");
+  SetFileAttributesW(fs::path(At("system.ref")).wstring().c_str(), FILE_ATTRIBUTE_SYSTEM);
+  MakeFile("kept.ref");
+  SetFileAttributesW(fs::path(At("kept.ref")).wstring().c_str(), FILE_ATTRIBUTE_ARCHIVE);
   fs::create_directories(At("DIR.REF"));
   std::vector<FoundFile> found = FindFiles(dir.path(), "*.REF");
-  EXPECT_EQ(Names(found), "A.REF=A.REF B.REF=b.ref ");
+  EXPECT_EQ(Names(found), "A.REF=A.REF B.REF=b.ref KEPT.REF=kept.ref ");
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(found[0].size, 5u);
   EXPECT_TRUE(FindFiles(At("missing"), "*.*").empty());
@@ -109,7 +113,7 @@ TEST_F(HostWinTest, FailuresGiveTheDosNumbers) {
     }
     if (c.create_code == 0) continue;
     try {
-      CreateForWriting(c.path);
+      CreateReplacement(PathForCreate(c.path), c.path);
       ADD_FAILURE() << "created";
     } catch (const FileError& e) {
       EXPECT_EQ(e.code, c.create_code);
@@ -128,16 +132,13 @@ TEST_F(HostWinTest, FailuresGiveTheDosNumbers) {
 
 TEST_F(HostWinTest, WrittenBytesReadBackWhole) {
   std::string data = PatternedBytes(300000);
-  {
-    auto sink = CreateForWriting(At("big.dat"));
-    WriteInPieces(*sink, data);
-    EXPECT_EQ(sink->Size(), data.size());
-    sink->Close();
-    sink->Close();  // a second close does nothing
-  }
-  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("BIG.DAT"))) == data);
-  CreateForWriting(At("dropped.txt"))->Write("kept");
-  EXPECT_EQ(ReadFile(At("DROPPED.TXT")), "kept");
+  auto sink = CreateReplacement(At("BIG.DAT"), "BIG.DAT");
+  WriteInPieces(*sink, data);
+  EXPECT_EQ(sink->Size(), data.size());
+  sink->Close();
+  sink->Close();  // a second close does nothing
+  sink->Commit();
+  EXPECT_TRUE(ReadAllOf(*OpenForReading(At("big.dat"))) == data);
 }
 
 TEST_F(HostWinTest, WorkingFolderInDriveForm) {
@@ -201,7 +202,13 @@ TEST_F(HostWinTest, ReplacementAndOpenRefuseWhatIsNoFileToReplace) {
   SetFileAttributesW(fs::path(At("LOCKED.KSC")).wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadFile(At("IN.REF")), "script");
   EXPECT_EQ(ReadFile(At("LOCKED.KSC")), "kept");
-  for (const std::string& path : {At("FOLDER.KSC"), std::string("NUL")}) {
+  // A folder, a device and a pipe are refused, the pipe without waiting
+  // for its writer.
+  const std::string pipe = "\\\\.\\pipe\\kit-test-" + std::to_string(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeW(fs::path(pipe).wstring().c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096,
+                                   4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  for (const std::string& path : {At("FOLDER.KSC"), std::string("NUL"), pipe}) {
     SCOPED_TRACE(path);
     try {
       OpenHostFile(path, "X");
@@ -210,7 +217,18 @@ TEST_F(HostWinTest, ReplacementAndOpenRefuseWhatIsNoFileToReplace) {
       EXPECT_EQ(e.code, 5);
     }
   }
+  CloseHandle(server);
   EXPECT_EQ(Entries(dir.path()), "FOLDER.KSC IN.REF LOCKED.KSC ");
+}
+
+TEST_F(HostWinTest, AnInputOpenInAnotherProgramIsReadAllTheSame) {
+  // As an editor holds a script it shows, open for writing.
+  MakeFile("TOWN.REF", "script");
+  HANDLE editor = CreateFileW(fs::path(At("TOWN.REF")).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(editor, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadAllOf(*OpenForReading(At("town.ref"))), "script");
+  CloseHandle(editor);
 }
 
 TEST_F(HostWinTest, FolderListingLooksNamesUpAsPathForCreateDoes) {

@@ -48,7 +48,10 @@ class MemoryFileSystem::Sink : public Replacement {
   }
   void Close() override {}
   std::uint64_t Size() const override { return bytes_.size(); }
-  void Commit() override { fs_.entries_[key_] = Entry{false, bytes_}; }
+  void Commit() override {
+    fs_.Change("move", key_);
+    fs_.Add(key_, Entry{false, bytes_});
+  }
 
  private:
   MemoryFileSystem& fs_;
@@ -56,6 +59,28 @@ class MemoryFileSystem::Sink : public Replacement {
   std::string name_;
   bool full_;
   std::string bytes_;
+};
+
+// A new file: its bytes stand in the file as they are written, as they do
+// on a host's disk.
+class MemoryFileSystem::NewFileSink : public ByteSink {
+ public:
+  NewFileSink(MemoryFileSystem& fs, std::string key) : fs_(fs), key_(std::move(key)) {}
+  void Write(const char* data, std::size_t n) override {
+    fs_.Change("write", key_);
+    if (fs_.Full(key_)) throw FileError(101, key_, "No space left on device");
+    auto it = fs_.entries_.find(key_);
+    if (it == fs_.entries_.end()) throw FileError(101, key_, "Bad file descriptor");
+    it->second.bytes.append(data, n);
+    size_ += n;
+  }
+  void Close() override {}
+  std::uint64_t Size() const override { return size_; }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string key_;
+  std::uint64_t size_ = 0;
 };
 
 class MemoryFileSystem::MemoryFolder : public Folder {
@@ -185,13 +210,14 @@ void MemoryFileSystem::MakeDirectory(std::string_view path) {
   if (IsRoot(full)) return;
   MakeDirectory(ParentOf(full));
   std::string found = Resolve(full);
-  entries_[found.empty() ? Join(Resolve(ParentOf(full)), LastOf(full)) : found].is_dir = true;
+  if (found.empty()) Add(Join(Resolve(ParentOf(full)), LastOf(full)), Entry{true, {}});
+  else entries_[found].is_dir = true;
 }
 
 void MemoryFileSystem::WriteFile(std::string_view path, std::string bytes) {
   std::string full = Absolute(path);
   MakeDirectory(ParentOf(full));
-  entries_[Join(Resolve(ParentOf(full)), LastOf(full))] = Entry{false, std::move(bytes)};
+  Add(Join(Resolve(ParentOf(full)), LastOf(full)), Entry{false, std::move(bytes)});
 }
 
 std::string MemoryFileSystem::ReadFile(std::string_view path) {
@@ -206,4 +232,123 @@ std::map<std::string, std::string> MemoryFileSystem::Files() const {
     if (!entry.is_dir) files[key] = entry.bytes;
   }
   return files;
+}
+
+std::set<std::string> MemoryFileSystem::Folders() const {
+  std::set<std::string> folders;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.is_dir) folders.insert(key);
+  }
+  return folders;
+}
+
+bool MemoryFileSystem::Full(const std::string& absolute) const {
+  for (const std::string& full : full_) {
+    if (LastOf(full) == LastOf(absolute) && absolute.starts_with(ParentOf(full))) return true;
+  }
+  return false;
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::EntryAt(const std::string& host_path) {
+  auto it = entries_.find(Absolute(host_path));
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+MemoryFileSystem::Entry& MemoryFileSystem::Add(const std::string& absolute, Entry entry) {
+  entry.id = next_id_++;
+  return entries_[absolute] = std::move(entry);
+}
+
+EntryStatus MemoryFileSystem::StatusOf(const std::string& host_path) {
+  EntryStatus status;
+  std::string absolute = Absolute(host_path);
+  const Entry* entry = IsRoot(absolute) ? nullptr : EntryAt(absolute);
+  if (entry == nullptr && !IsRoot(absolute)) return status;
+  status.kind = entry == nullptr || entry->is_dir ? EntryStatus::Kind::kFolder : EntryStatus::Kind::kFile;
+  status.size = entry == nullptr ? 0 : entry->bytes.size();
+  status.volume = 1;
+  status.id = entry == nullptr ? 0 : entry->id;
+  return status;
+}
+
+std::string MemoryFileSystem::ResolvedPath(const std::string& host_path) {
+  std::string absolute = Absolute(host_path);
+  return IsRoot(absolute) || EntryAt(absolute) != nullptr ? absolute : std::string();
+}
+
+std::vector<std::string> MemoryFileSystem::EntryNames(const std::string& folder) {
+  std::string absolute = folder.empty() ? cwd_ : Absolute(folder);
+  const Entry* entry = EntryAt(absolute);
+  if (!IsRoot(absolute) && (entry == nullptr || !entry->is_dir)) {
+    throw FileError(entry == nullptr ? 3 : 5, folder, entry == nullptr ? "No such folder" : "Not a folder");
+  }
+  std::vector<std::string> names;
+  for (const auto& [key, e] : entries_) {
+    if (!IsRoot(key) && ParentOf(key) == absolute) names.emplace_back(LastOf(key));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void MemoryFileSystem::MakeFolder(const std::string& host_path) {
+  std::string absolute = Absolute(host_path);
+  if (IsRoot(absolute) || EntryAt(absolute) != nullptr) throw FileError(5, host_path, "File exists");
+  if (StatusOf(ParentOf(absolute)).kind != EntryStatus::Kind::kFolder) throw FileError(3, host_path, "No such folder");
+  Change("mkdir", absolute);
+  Add(absolute, Entry{true, {}});
+}
+
+std::unique_ptr<ByteSink> MemoryFileSystem::CreateNewFile(const std::string& host_path) {
+  std::string absolute = Absolute(host_path);
+  if (EntryAt(absolute) != nullptr) throw FileError(5, host_path, "File exists");
+  if (StatusOf(ParentOf(absolute)).kind != EntryStatus::Kind::kFolder) throw FileError(3, host_path, "No such folder");
+  Change("create", absolute);
+  Add(absolute, Entry{false, {}});
+  return std::make_unique<NewFileSink>(*this, absolute);
+}
+
+void MemoryFileSystem::MoveEntry(const std::string& from, const std::string& to) {
+  std::string source = Absolute(from);
+  std::string target = Absolute(to);
+  Entry* entry = EntryAt(source);
+  if (entry == nullptr) throw FileError(2, to, "No such file");
+  if (StatusOf(ParentOf(target)).kind != EntryStatus::Kind::kFolder) throw FileError(3, to, "No such folder");
+  const Entry* old = EntryAt(target);
+  if (old != nullptr && (old->is_dir || entry->is_dir)) throw FileError(5, to, "Is a directory");
+  Change("move", target);
+  Entry moved = std::move(*entry);
+  // A folder takes what lies in it along.
+  std::map<std::string, Entry> inside;
+  std::string prefix = Join(source, "");
+  for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.starts_with(prefix);) {
+    inside.emplace(Join(target, it->first.substr(prefix.size())), std::move(it->second));
+    it = entries_.erase(it);
+  }
+  entries_.erase(source);
+  entries_[target] = std::move(moved);
+  entries_.merge(inside);
+}
+
+void MemoryFileSystem::RemoveFile(const std::string& host_path) {
+  std::string absolute = Absolute(host_path);
+  const Entry* entry = EntryAt(absolute);
+  if (entry == nullptr) return;
+  if (entry->is_dir) throw FileError(5, host_path, "Is a directory");
+  Change("remove", absolute);
+  entries_.erase(absolute);
+}
+
+void MemoryFileSystem::RemoveFolder(const std::string& host_path) {
+  std::string absolute = Absolute(host_path);
+  const Entry* entry = EntryAt(absolute);
+  if (entry == nullptr) return;
+  if (!entry->is_dir) throw FileError(3, host_path, "Not a folder");
+  if (!EntryNames(absolute).empty()) throw FileError(5, host_path, "Directory not empty");
+  Change("rmdir", absolute);
+  entries_.erase(absolute);
+}
+
+void MemoryFileSystem::CheckReplaceable(const std::string& host_path, std::string_view name) {
+  const Entry* entry = EntryAt(host_path);
+  if (entry != nullptr && entry->is_dir) throw FileError(5, std::string(name), "Is a directory");
 }

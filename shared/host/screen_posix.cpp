@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "host/console.h"
+#include "host/signals_posix.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ struct TerminalRestore {
 };
 TerminalRestore g_restore;
 
-constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-struct sigaction g_previous[sizeof kCaughtSignals / sizeof kCaughtSignals[0]];
 bool g_handlers_installed = false;
 
 void RestoreTerminal() {
@@ -48,17 +47,6 @@ void RestoreTerminal() {
     g_restore.coloured = 0;
     g_restore.colour_lost = 1;
   }
-}
-
-void RestoreAtExit() { RestoreTerminal(); }
-
-void OnSignal(int sig) {
-  RestoreTerminal();
-  // Die of the same signal, as the process would have without us.
-  for (std::size_t i = 0; i < sizeof kCaughtSignals / sizeof kCaughtSignals[0]; ++i) {
-    if (kCaughtSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
-  }
-  raise(sig);
 }
 
 // False only for a job in the background of its controlling terminal; a
@@ -121,16 +109,9 @@ void InstallStopHandlers() {
 void InstallRestoreHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
-  std::atexit(RestoreAtExit);
+  std::atexit(RestoreTerminal);
   InstallStopHandlers();
-  for (std::size_t i = 0; i < sizeof kCaughtSignals / sizeof kCaughtSignals[0]; ++i) {
-    struct sigaction act {};
-    act.sa_handler = OnSignal;
-    sigemptyset(&act.sa_mask);
-    sigaction(kCaughtSignals[i], &act, &g_previous[i]);
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (g_previous[i].sa_handler == SIG_IGN) sigaction(kCaughtSignals[i], &g_previous[i], nullptr);
-  }
+  AtEndingSignal(RestoreTerminal);
 }
 
 class ConsoleScreen : public Screen {

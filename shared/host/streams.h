@@ -86,6 +86,23 @@ class Replacement : public ByteSink {
   virtual void Commit() = 0;
 };
 
+// What an entry of a folder is, as FileSystem::StatusOf tells it.
+struct EntryStatus {
+  enum class Kind { kMissing, kFile, kFolder, kOther };
+  Kind kind = Kind::kMissing;  // of what the entry leads to, links followed
+  bool link = false;           // the entry itself is a link (a dangling one too)
+  std::uint64_t size = 0;      // of a file, in bytes
+  // Which file or folder it is: two names of one file (a link, a hard
+  // link) give the same pair. The device and inode, or the volume serial
+  // number and file index; both 0 when the host could not tell.
+  std::uint64_t volume = 0;
+  std::uint64_t id = 0;
+  bool Exists() const { return kind != Kind::kMissing; }
+  bool SameAs(const EntryStatus& other) const {
+    return Exists() && other.Exists() && (volume != 0 || id != 0) && volume == other.volume && id == other.id;
+  }
+};
+
 // One match of a directory search. The names are strings: a search that
 // matches thousands of files holds a few dozen bytes for each, not a
 // 256-byte text.
