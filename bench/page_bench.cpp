@@ -6,15 +6,15 @@
 //
 //   page_bench PAGE [RUNS]
 //
-// Memory is sampled from /proc every 50 ms: the proportional set size of
-// all the browser's processes (shared pages divided among them), and the
-// resident set of the page's renderer; the same browser on an empty page
-// gives what the browser takes of its own.
+// Memory is read from /proc after each step: the peak resident set of the
+// page's renderer (which the kernel keeps), and the proportional set size
+// of the renderer and of all the browser's processes (shared pages divided
+// among them) at that moment; the same browser on an empty page gives what
+// the browser takes of its own.
 #include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -31,9 +31,9 @@
 namespace {
 
 struct Memory {
-  long tree_pss_kb = 0;      // every process of the browser
-  long renderer_rss_kb = 0;  // the largest renderer
-  long renderer_pss_kb = 0;
+  long tree_pss_kb = 0;      // every process of the browser, now
+  long renderer_pss_kb = 0;  // the largest renderer, now
+  long renderer_peak_kb = 0; // the largest renderer's peak resident set
 };
 
 long Field(const std::string& file, const std::string& name) {
@@ -50,8 +50,8 @@ long Field(const std::string& file, const std::string& name) {
   return 0;
 }
 
-// The browser's process and every process below it, now.
-Memory MemoryOf(pid_t browser) {
+// The browser's process and every process below it.
+std::vector<pid_t> TreeOf(pid_t browser) {
   std::map<pid_t, pid_t> parent;
   if (DIR* d = opendir("/proc")) {
     while (dirent* e = readdir(d)) {
@@ -70,50 +70,32 @@ Memory MemoryOf(pid_t browser) {
     }
     closedir(d);
   }
-  Memory m;
+  std::vector<pid_t> tree;
   for (const auto& [pid, ppid] : parent) {
     pid_t p = pid;
     while (p > 1 && p != browser) p = parent.count(p) ? parent[p] : 0;
-    if (p != browser) continue;
+    if (p == browser) tree.push_back(pid);
+  }
+  return tree;
+}
+
+// Read between the steps, never during one: reading a process's memory
+// map holds it up.
+Memory MemoryOf(pid_t browser) {
+  Memory m;
+  for (pid_t pid : TreeOf(browser)) {
     std::string dir = "/proc/" + std::to_string(pid);
     long pss = Field(dir + "/smaps_rollup", "Pss");
     m.tree_pss_kb += pss;
     std::ifstream cmd(dir + "/cmdline");
     std::string args((std::istreambuf_iterator<char>(cmd)), std::istreambuf_iterator<char>());
     if (args.find("--type=renderer") != std::string::npos) {
-      m.renderer_rss_kb = std::max(m.renderer_rss_kb, Field(dir + "/smaps_rollup", "Rss"));
       m.renderer_pss_kb = std::max(m.renderer_pss_kb, pss);
+      m.renderer_peak_kb = std::max(m.renderer_peak_kb, Field(dir + "/status", "VmHWM"));
     }
   }
   return m;
 }
-
-// Samples the memory of a browser until stopped, keeping the peaks.
-class Sampler {
- public:
-  explicit Sampler(pid_t browser) : thread_([this, browser] {
-    while (!stop_) {
-      Memory m = MemoryOf(browser);
-      peak_.tree_pss_kb = std::max(peak_.tree_pss_kb.load(), m.tree_pss_kb);
-      peak_.renderer_rss_kb = std::max(peak_.renderer_rss_kb.load(), m.renderer_rss_kb);
-      peak_.renderer_pss_kb = std::max(peak_.renderer_pss_kb.load(), m.renderer_pss_kb);
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }) {}
-  ~Sampler() { Stop(); }
-  Memory Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    return {peak_.tree_pss_kb, peak_.renderer_rss_kb, peak_.renderer_pss_kb};
-  }
-
- private:
-  struct Peaks {
-    std::atomic<long> tree_pss_kb{0}, renderer_rss_kb{0}, renderer_pss_kb{0};
-  } peak_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -219,28 +201,28 @@ int main(int argc, char** argv) {
     Memory opening;
     for (int i = 0; i < runs; ++i) {
       ChromiumSession s(dir / ("open" + std::to_string(i)), 1280, 900);
-      Sampler sampler(s.pid());
       std::vector<double> marks = Open(s, url);
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      Memory m = sampler.Stop();
+      Memory m = MemoryOf(s.pid());
       drawn.push_back(marks[0]);
       ready.push_back(marks[1]);
       load.push_back(marks[2]);
       opening.tree_pss_kb = std::max(opening.tree_pss_kb, m.tree_pss_kb);
-      opening.renderer_rss_kb = std::max(opening.renderer_rss_kb, m.renderer_rss_kb);
       opening.renderer_pss_kb = std::max(opening.renderer_pss_kb, m.renderer_pss_kb);
+      opening.renderer_peak_kb = std::max(opening.renderer_peak_kb, m.renderer_peak_kb);
     }
     std::printf("page: %s\n", page.c_str());
     std::printf("opening, median of %d: grid and first screen drawn %.2f s, the whole page read %.2f s, load event %.2f s\n",
                 runs, Median(drawn) / 1000, Median(ready) / 1000, Median(load) / 1000);
-    std::printf("memory while opening (peak): browser %s (all processes, PSS), the page's renderer %s RSS, %s PSS\n",
-                Mb(opening.tree_pss_kb).c_str(), Mb(opening.renderer_rss_kb).c_str(), Mb(opening.renderer_pss_kb).c_str());
-    std::printf("memory of the same browser on an empty page: %s (all processes, PSS), renderer %s RSS\n",
-                Mb(empty.tree_pss_kb).c_str(), Mb(empty.renderer_rss_kb).c_str());
+    std::printf("memory, opened: the page's renderer at most %s resident while opening, %s PSS then; the browser %s "
+                "(all processes, PSS)\n",
+                Mb(opening.renderer_peak_kb).c_str(), Mb(opening.renderer_pss_kb).c_str(), Mb(opening.tree_pss_kb).c_str());
+    std::printf("memory of the same browser on an empty page: renderer %s resident, %s PSS; the browser %s (all "
+                "processes, PSS)\n",
+                Mb(empty.renderer_peak_kb).c_str(), Mb(empty.renderer_pss_kb).c_str(), Mb(empty.tree_pss_kb).c_str());
 
     ChromiumSession s(dir / "use", 1280, 900);
     s.SetTimeout(600);
-    Sampler sampler(s.pid());
     Open(s, url);
     std::istringstream scroll(s.Evaluate(std::string(kScrollThrough) + "(600)"));
     long frames = 0;
@@ -254,9 +236,10 @@ int main(int argc, char** argv) {
     jumps >> median >> longest >> task;
     std::printf("400 jumps to screens, cells and scripts, until the frame that shows them: median %.1f ms, longest %.1f ms, "
                 "longest task %.1f ms\n", median, longest, task);
-    Memory used = sampler.Stop();
-    std::printf("memory after all that (peak): browser %s (all processes, PSS), the page's renderer %s RSS, %s PSS\n",
-                Mb(used.tree_pss_kb).c_str(), Mb(used.renderer_rss_kb).c_str(), Mb(used.renderer_pss_kb).c_str());
+    Memory used = MemoryOf(s.pid());
+    std::printf("memory, after all that: the page's renderer at most %s resident, %s PSS now; the browser %s (all "
+                "processes, PSS)\n",
+                Mb(used.renderer_peak_kb).c_str(), Mb(used.renderer_pss_kb).c_str(), Mb(used.tree_pss_kb).c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "page_bench: %s\n", e.what());
     return 1;

@@ -389,8 +389,18 @@ void WorldPage::FlushFindings() {
   }
   j.Key("place").BeginArray();
   for (const HeldFinding& f : findings_) j.String(f.place);
+  // Many findings say the same: each message once, the findings pointing
+  // into them.
+  std::map<std::string_view, int> said;
+  std::vector<std::string_view> texts;
   j.EndArray().Key("msg").BeginArray();
-  for (const HeldFinding& f : findings_) j.String(f.message);
+  for (const HeldFinding& f : findings_) {
+    auto [at, added] = said.emplace(f.message, static_cast<int>(texts.size()));
+    if (added) texts.push_back(f.message);
+    j.Number(at->second);
+  }
+  j.EndArray().Key("msgs").BeginArray();
+  for (std::string_view text : texts) j.String(text);
   j.EndArray().EndObject();
   html_.CloseData();
   findings_.clear();

@@ -104,7 +104,8 @@ function readRest() {
   let at = 0;
   for (const b of blocks) {
     for (const c of NUMBERS) F[c].set(b[c], at);
-    for (const c of TEXTS) for (const t of b[c]) F[c].push(t);
+    for (const t of b.place) F.place.push(t);
+    for (const m of b.msg) F.msg.push(b.msgs[m]);
     at += b.sev.length;
   }
   const t = byId('kit-finding-tables');
@@ -494,7 +495,17 @@ function updateShown() {
     const last = Math.min(l.secs.length - 1, Math.floor((innerHeight + NEAR - top) / screenHeight));
     for (let i = first; i <= last; i++) near.add(l.secs[i]);
   }
-  for (const sec of near) renderScreen(sec);
+  // A few new screens a frame, the rest in the frames after, so a fast
+  // scroll never holds the page up for long.
+  let made = 0;
+  for (const sec of near) {
+    if (sec.firstChild) continue;
+    if (made++ === 2) {
+      updateSoon();
+      break;
+    }
+    renderScreen(sec);
+  }
   // Let go only of what is well out of view, so a scroll back and forth
   // does not draw the same screens again and again.
   for (const sec of drawnScreens) {
@@ -524,11 +535,17 @@ addEventListener('resize', () => { layoutChanged(); updateSoon(); });
 // a jump draws the place it lands on, not every place it passes.
 const toDraw = new Set();
 function drawPending() {
+  let drawn = 0;
   for (const sec of toDraw) {
+    toDraw.delete(sec);
     const canvas = sec.querySelector('.cells canvas');
-    if (canvas) drawCells(canvas, sec.kit, sec.classList.contains('show-blocked'));
+    if (!canvas) continue;
+    drawCells(canvas, sec.kit, sec.classList.contains('show-blocked'));
+    if (++drawn === 2 && toDraw.size > 0) {
+      requestAnimationFrame(drawPending);
+      return;
+    }
   }
-  toDraw.clear();
 }
 // The canvases of screens let go, kept for the next to be drawn: a canvas
 // made anew for each screen scrolled past leaves the browser much to
@@ -645,7 +662,7 @@ class Rows {
     this.layer = el('div', {cls: 'vlayer'});
     box.replaceChildren(this.space, this.layer);
     this.count = 0;
-    this.drawn = '';
+    this.rows = new Map();  // row number -> its element, as drawn last
     box.addEventListener('scroll', () => this.paint(false), {passive: true});
   }
   setCount(n) {
@@ -660,16 +677,17 @@ class Rows {
     const room = MAX_HEIGHT - this.box.clientHeight, rows = this.count - this.box.clientHeight / this.height;
     return room > 0 ? top / room * rows : 0;
   }
+  // Draws the rows in view; those drawn before and still in view stay as
+  // they are, unless force (their content changed).
   paint(force) {
     const view = Math.ceil(this.box.clientHeight / this.height) + 1;
     const top = this.topRow();
     const first = Math.max(0, Math.floor(top) - 8), last = Math.min(this.count, Math.ceil(top) + view + 8);
-    const key = first + ':' + last;
-    if (!force && key === this.drawn) return;
-    this.drawn = key;
-    const rows = [];
-    for (let i = first; i < last; i++) rows.push(this.draw(i));
-    this.layer.replaceChildren(...rows);
+    if (force) this.rows = new Map();
+    const rows = new Map();
+    for (let i = first; i < last; i++) rows.set(i, this.rows.get(i) || this.draw(i));
+    this.rows = rows;
+    this.layer.replaceChildren(...rows.values());
     this.layer.style.transform = 'translateY(' + (this.box.scrollTop - (top - first) * this.height) + 'px)';
   }
   // Scrolls row i into view, a third down the box.
