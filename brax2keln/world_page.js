@@ -487,16 +487,19 @@ function measure() {
 }
 function updateShown() {
   if (!measured) measure();
-  const near = new Set();
+  // Those in view are drawn at once; of those near it, a few a frame and
+  // the rest in the frames after, so a fast scroll never holds the page up.
+  const near = new Set(), inView = [];
   for (const l of screenLists) {
     if (l.secs.length === 0) continue;
     const top = l.top - scrollY;
-    const first = Math.max(0, Math.floor((-NEAR - top) / screenHeight));
-    const last = Math.min(l.secs.length - 1, Math.floor((innerHeight + NEAR - top) / screenHeight));
-    for (let i = first; i <= last; i++) near.add(l.secs[i]);
+    const at = (y) => Math.floor((y - top) / screenHeight);
+    for (let i = Math.max(0, at(-NEAR)); i <= Math.min(l.secs.length - 1, at(innerHeight + NEAR)); i++) {
+      near.add(l.secs[i]);
+      if (i >= at(0) && i <= at(innerHeight)) inView.push(l.secs[i]);
+    }
   }
-  // A few new screens a frame, the rest in the frames after, so a fast
-  // scroll never holds the page up for long.
+  for (const sec of inView) renderScreen(sec);
   let made = 0;
   for (const sec of near) {
     if (sec.firstChild) continue;
@@ -1037,6 +1040,7 @@ function back(state) {
   if (gridBox) { gridBox.scrollLeft = state.gx; gridBox.scrollTop = state.gy; }
   if (box) box.scrollTop = state.fy;
   scrollTo(0, state.y);
+  updateShown();
 }
 function follow(href) {
   history.replaceState(here(), '');

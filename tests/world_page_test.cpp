@@ -110,6 +110,7 @@ constexpr const char* kHelpers = R"js((window.t = {
   frame: () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))),
   // In view: inside the window and inside every box that scrolls it.
   inView: (e) => {
+    if (!e) return false;
     const b = e.getBoundingClientRect();
     if (b.bottom <= 0 || b.top >= innerHeight || b.right <= 0 || b.left >= innerWidth) return false;
     for (let p = e.parentElement; p; p = p.parentElement) {
@@ -335,7 +336,7 @@ void FollowWarp(Page& p, const std::string& from, const std::string& warp, int t
   p("history.back()");
   EXPECT_TRUE(p.session().WaitFor("location.hash === '" + address + "' && String(scrollY) === '" + before + "'", 10))
       << p("location.hash + ' ' + scrollY") << " before " << before;
-  EXPECT_EQ(p("t.inView(document.querySelector(" + Js(selector) + "))"), "true");
+  EXPECT_TRUE(p.session().WaitFor("t.inView(document.querySelector(" + Js(selector) + "))", 5));
 }
 
 TEST(WorldPage, AWarpClickedLandsWithTheArrivalScreenInViewAndBackReturns) {
