@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "basics/cp437.h"
+
 namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
@@ -12,76 +14,28 @@ constexpr char32_t kReplacement = 0xFFFD;
 // character.
 constexpr char32_t kLessThanStandIn = 0x80;
 
-// Calls emit(code_point, bytes) for each character of s; a byte that does
-// not begin a valid sequence comes as U+FFFD alone.
-template <typename Emit>
-void ForEachCharacter(std::string_view s, Emit emit) {
-  for (std::size_t i = 0; i < s.size();) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = n != 0 && i + n <= s.size();
-    for (std::size_t k = 1; ok && k < n; ++k) {
-      auto t = static_cast<unsigned char>(s[i + k]);
-      ok = (t >> 6) == 2;
-      c = (c << 6) | (t & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-    static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && c >= kLeast[n] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    if (!ok) {
-      emit(kReplacement, std::string_view());
-      ++i;
-      continue;
-    }
-    emit(c, s.substr(i, n));
-    i += n;
-  }
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool IsControl(char32_t c) { return (c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0); }
 
 // Where markup reads text: element content, or an attribute's value.
 void AppendMarkupText(std::string& out, std::string_view s, bool attribute) {
-  ForEachCharacter(s, [&](char32_t c, std::string_view bytes) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c = NextUtf8(s, i);
     switch (c) {
-      case '&': out += "&amp;"; return;
-      case '<': out += "&lt;"; return;
-      case '>': out += "&gt;"; return;
-      case '"': out += attribute ? "&quot;" : "\""; return;
-      case '\'': out += attribute ? "&#39;" : "'"; return;
-      default: break;
+      case '&': out += "&amp;"; continue;
+      case '<': out += "&lt;"; continue;
+      case '>': out += "&gt;"; continue;
+      case '"': out += attribute ? "&quot;" : "\""; continue;
+      case '\'': out += attribute ? "&#39;" : "'"; continue;
+      default: AppendUtf8(out, IsControl(c) ? kReplacement : c);
     }
-    if (bytes.empty() || IsControl(c)) {
-      AppendUtf8(out, kReplacement);
-    } else {
-      out += bytes;
-    }
-  });
+  }
 }
 
 void AppendJsonString(std::string& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
   out += '"';
-  ForEachCharacter(s, [&](char32_t c, std::string_view bytes) {
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c = NextUtf8(s, i);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -92,25 +46,18 @@ void AppendJsonString(std::string& out, std::string_view s) {
     } else if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '&' || c == 0x2028 || c == 0x2029) {
       out += "\\u";
       for (int shift = 12; shift >= 0; shift -= 4) out += hex[(c >> shift) & 15];
-    } else if (bytes.empty()) {
-      AppendUtf8(out, kReplacement);
     } else {
-      out += bytes;
+      AppendUtf8(out, c);
     }
-  });
+  }
   out += '"';
 }
 
 void AppendBlockText(std::string& out, std::string_view s) {
-  ForEachCharacter(s, [&](char32_t c, std::string_view bytes) {
-    if (c == '<') {
-      AppendUtf8(out, kLessThanStandIn);
-    } else if (bytes.empty() || IsControl(c)) {
-      AppendUtf8(out, kReplacement);
-    } else {
-      out += bytes;
-    }
-  });
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c = NextUtf8(s, i);
+    AppendUtf8(out, c == '<' ? kLessThanStandIn : IsControl(c) ? kReplacement : c);
+  }
 }
 
 // Tag and attribute names are the program's own; anything else is a slip
@@ -125,13 +72,10 @@ void CheckName(std::string_view name) {
 
 std::string CleanUtf8(std::string_view s) {
   std::string out;
-  ForEachCharacter(s, [&](char32_t c, std::string_view bytes) {
-    if (bytes.empty() || IsControl(c)) {
-      AppendUtf8(out, kReplacement);
-    } else {
-      out += bytes;
-    }
-  });
+  for (std::size_t i = 0; i < s.size();) {
+    char32_t c = NextUtf8(s, i);
+    AppendUtf8(out, IsControl(c) ? kReplacement : c);
+  }
   return out;
 }
 

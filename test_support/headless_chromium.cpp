@@ -33,19 +33,6 @@ std::string Base64Decode(const std::string& in) {
   return out;
 }
 
-std::string JsonQuote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 std::string ChromiumPath() {
@@ -96,7 +83,7 @@ ChromiumSession::ChromiumSession(const std::string& profile_dir, int width, int 
   from_browser_ = from[0];
   std::string created = Send("Target.createTarget", "{\"url\":\"about:blank\"}", false);
   std::string target = JsonStringField(created, "targetId");
-  std::string attached = Send("Target.attachToTarget", "{\"targetId\":" + JsonQuote(target) + ",\"flatten\":true}", false);
+  std::string attached = Send("Target.attachToTarget", "{\"targetId\":" + JsString(target) + ",\"flatten\":true}", false);
   session_ = JsonStringField(attached, "sessionId");
   Send("Emulation.setDeviceMetricsOverride", "{\"width\":" + std::to_string(width) + ",\"height\":" +
                                                 std::to_string(height) + ",\"deviceScaleFactor\":1,\"mobile\":false}");
@@ -124,7 +111,7 @@ ChromiumSession::~ChromiumSession() {
 std::string ChromiumSession::Send(const std::string& method, const std::string& params, bool to_page) {
   int id = next_id_++;
   std::string msg = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method + "\",\"params\":" + params;
-  if (to_page && !session_.empty()) msg += ",\"sessionId\":" + JsonQuote(session_);
+  if (to_page && !session_.empty()) msg += ",\"sessionId\":" + JsString(session_);
   msg += "}";
   msg += '\0';
   for (std::size_t done = 0; done < msg.size();) {
@@ -155,7 +142,7 @@ std::string ChromiumSession::Send(const std::string& method, const std::string& 
 }
 
 void ChromiumSession::Open(const std::string& url) {
-  Send("Page.navigate", "{\"url\":" + JsonQuote(url) + "}");
+  Send("Page.navigate", "{\"url\":" + JsString(url) + "}");
   for (int i = 0; i < 300; ++i) {
     if (Evaluate("document.readyState") == "complete") return;
     usleep(50000);
@@ -164,7 +151,7 @@ void ChromiumSession::Open(const std::string& url) {
 }
 
 std::string ChromiumSession::Evaluate(const std::string& expression) {
-  std::string reply = Send("Runtime.evaluate", "{\"expression\":" + JsonQuote("(async()=>String(await (" + expression + ")))()") +
+  std::string reply = Send("Runtime.evaluate", "{\"expression\":" + JsString("(async()=>String(await (" + expression + ")))()") +
                                                    ",\"returnByValue\":true,\"awaitPromise\":true}");
   if (reply.find("\"exceptionDetails\":") != std::string::npos) {
     throw std::runtime_error("the page threw: " + JsonStringField(reply, "description"));
@@ -181,7 +168,7 @@ bool ChromiumSession::WaitFor(const std::string& expression, int seconds) {
 }
 
 void ChromiumSession::Type(const std::string& text) {
-  Send("Input.insertText", "{\"text\":" + JsonQuote(text) + "}");
+  Send("Input.insertText", "{\"text\":" + JsString(text) + "}");
 }
 
 void ChromiumSession::Click(double x, double y) {
@@ -193,6 +180,19 @@ void ChromiumSession::Click(double x, double y) {
 
 std::string ChromiumSession::Screenshot() {
   return Base64Decode(JsonStringField(Send("Page.captureScreenshot", "{\"format\":\"png\"}"), "data"));
+}
+
+std::string JsString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n' || c == '\r') {
+      out += c == '\n' ? "\\n" : "\\r";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
 }
 
 std::string JsonStringField(const std::string& json, const std::string& key) {

@@ -64,6 +64,9 @@ struct Picture {
 };
 Picture DecodePng(const std::string& png);
 
+// s as a JavaScript (and JSON) string literal.
+std::string JsString(const std::string& s);
+
 // The string value of key in a flat JSON text (the first occurrence), with
 // its escapes resolved (a \u escape beyond ASCII reads as "?").
 std::string JsonStringField(const std::string& json, const std::string& key);

@@ -6,6 +6,7 @@
 // files and the check's own report.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <sstream>
@@ -78,19 +79,9 @@ std::vector<int> LinesHolding(const std::string& file, const std::string& text) 
   return out;
 }
 
-// A JavaScript string literal of s (ASCII and UTF-8 pass as they are).
-std::string Js(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    if (c == '\r') continue;
-    out += c;
-  }
-  return out + "\"";
+std::string ToLower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 // Helpers the tests give the page: to go to an address as a typed one goes,
@@ -174,7 +165,7 @@ class Page {
   ChromiumSession& session() { return s_; }
   // The middle of the element a selector names, scrolled into view.
   std::pair<double, double> Middle(const std::string& selector) {
-    std::string at = s_.Evaluate("(() => { const e = document.querySelector(" + Js(selector) +
+    std::string at = s_.Evaluate("(() => { const e = document.querySelector(" + JsString(selector) +
                                  "); e.scrollIntoView({block: 'center'}); const b = e.getBoundingClientRect();"
                                  " return (b.left + b.width / 2) + ',' + (b.top + b.height / 2); })()");
     EXPECT_NE(at.find(','), std::string::npos) << selector;
@@ -336,7 +327,7 @@ void FollowWarp(Page& p, const std::string& from, const std::string& warp, int t
   p("history.back()");
   EXPECT_TRUE(p.session().WaitFor("location.hash === '" + address + "' && String(scrollY) === '" + before + "'", 10))
       << p("location.hash + ' ' + scrollY") << " before " << before;
-  EXPECT_TRUE(p.session().WaitFor("t.inView(document.querySelector(" + Js(selector) + "))", 5));
+  EXPECT_TRUE(p.session().WaitFor("t.inView(document.querySelector(" + JsString(selector) + "))", 5));
 }
 
 TEST(WorldPage, AWarpClickedLandsWithTheArrivalScreenInViewAndBackReturns) {
@@ -346,6 +337,38 @@ TEST(WorldPage, AWarpClickedLandsWithTheArrivalScreenInViewAndBackReturns) {
   // The Town Square's north exit warps to the Crooked Lantern (KELN screen
   // 7081), cell 40,19, at the screen's foot.
   FollowWarp(p, "screen-7321", "GN 7081, 40, 19", 7081, 40, 19, "Crooked Lantern");
+}
+
+// The findings table filtered by each severity, each kind and a file, and
+// searched as text is typed, against the check's own findings (list, an
+// expression of the page); the kind column never breaks a code.
+void FilterTheTable(Page& p, const std::string& list, const std::string& file, const std::string& text) {
+  const std::string set = "(async (id, v) => { const e = document.getElementById(id); if (e.type === 'checkbox') e.checked = v;"
+                          " else e.value = v; e.dispatchEvent(new Event('change')); return t.shown(); })";
+  for (const char* shown : {"error", "warning", "note"}) {
+    for (const char* other : {"error", "warning", "note"}) p(set + "('show-" + other + "', " + (other == shown ? "true" : "false") + ")");
+    EXPECT_EQ(p("t.shown()"), p(list + ".filter((f) => f.severity === '" + shown + "').length")) << shown;
+  }
+  for (const char* severity : {"error", "warning", "note"}) p(set + "('show-" + severity + "', true)");
+  std::string kinds = p("[...document.querySelectorAll('#finding-kind option')].slice(1).map((o) => o.value).join(' ')");
+  std::istringstream each(kinds);
+  for (std::string k; each >> k;) {
+    std::string kind = p("document.querySelector('#finding-kind option[value=\"" + k + "\"]').textContent.split(' ')[0]");
+    EXPECT_EQ(p(set + "('finding-kind', '" + k + "')"), p(list + ".filter((f) => f.kind === '" + kind + "').length")) << kind;
+  }
+  p(set + "('finding-kind', '')");
+  std::string value = p("[...document.querySelectorAll('#finding-file option')].find((o) => o.textContent.startsWith('" + file +
+                        " ')).value");
+  EXPECT_EQ(p(set + "('finding-file', '" + value + "')"), p(list + ".filter((f) => f.file === '" + file + "').length"));
+  p(set + "('finding-file', '')");
+  p("document.getElementById('finding-text').focus()");
+  p.session().Type(text);
+  EXPECT_EQ(p("t.shown()"), p(list + ".filter((f) => (f.kind + ' ' + f.message).toLowerCase().includes(" +
+                              JsString(ToLower(text)) + ")).length"));
+  EXPECT_GT(std::stoi(p("t.shown()")), 0) << text;
+  EXPECT_EQ(p("[...document.querySelectorAll('.frow .kind')].every((k) => k.getClientRects().length === 1 &&"
+              " k.scrollWidth <= k.clientWidth + 1)"),
+            "true");
 }
 
 // Each finding of the check where it happens: marked on its cell, its
@@ -386,7 +409,7 @@ TEST(WorldPage, FindingsShowWhereTheyHappenAndTheTableFilters) {
   RequireChromium();
   auto w = SampleWorld(true);
   Page p(*w, "profile");
-  std::string list = "t.findings(" + Js(w->json) + ")";
+  std::string list = "t.findings(" + JsString(w->json) + ")";
   ASSERT_EQ(p(list + ".length"), "6") << w->json;
   EXPECT_EQ(p("(" + std::string(kFindingsWhereTheyHappen) + ")(" + list + ")"), "");
   // The planted hot spot to a script that does not exist leads nowhere.
@@ -397,31 +420,9 @@ TEST(WorldPage, FindingsShowWhereTheyHappenAndTheTableFilters) {
 
   // The table filtered by severity, kind and file, and searched as one
   // types, against the check's own report.
-  const std::string set = "(async (id, v) => { const e = document.getElementById(id); if (e.type === 'checkbox') e.checked = v;"
-                          " else e.value = v; e.dispatchEvent(new Event('change')); return t.shown(); })";
   EXPECT_EQ(p("t.shown()"), "6");
-  p(set + "('show-warning', false)");
-  EXPECT_EQ(p(set + "('show-note', false)"), p(list + ".filter((f) => f.severity === 'error').length"));
-  p(set + "('show-warning', true)");
-  p(set + "('show-note', true)");
-  std::string kinds = p("[...document.querySelectorAll('#finding-kind option')].slice(1).map((o) => o.value).join(' ')");
-  std::istringstream each(kinds);
-  for (std::string k; each >> k;) {
-    std::string kind = p("document.querySelector('#finding-kind option[value=\"" + k + "\"]').textContent.split(' ')[0]");
-    EXPECT_EQ(p(set + "('finding-kind', '" + k + "')"), p(list + ".filter((f) => f.kind === '" + kind + "').length")) << kind;
-  }
-  p(set + "('finding-kind', '')");
-  std::string inn = p("[...document.querySelectorAll('#finding-file option')].find((o) => o.textContent.startsWith('INN.KSC')).value");
-  EXPECT_EQ(p(set + "('finding-file', '" + inn + "')"), p(list + ".filter((f) => f.file === 'INN.KSC').length"));
-  p(set + "('finding-file', '')");
-  p("document.getElementById('finding-text').focus()");
-  p.session().Type("Label");
-  EXPECT_EQ(p("t.shown()"), p(list + ".filter((f) => (f.kind + ' ' + f.message).toLowerCase().includes('label')).length"));
+  FilterTheTable(p, list, "INN.KSC", "Label");
   EXPECT_EQ(p("t.shown()"), "1");
-  // The kind column never breaks a code.
-  EXPECT_EQ(p("[...document.querySelectorAll('.frow .kind')].every((k) => k.getClientRects().length === 1 &&"
-              " k.scrollWidth <= k.clientWidth + 1)"),
-            "true");
 }
 
 TEST(WorldPage, AScriptShowsEachRefStatementBesideTheKscLinesItBecame) {
@@ -533,9 +534,9 @@ TEST(WorldPage, NamesAndTextsOfAHostileWorldStayText) {
   EXPECT_EQ(p("document.querySelectorAll('script:not([type])').length"), "1");
   // KELN keeps 20 characters of a name.
   EXPECT_EQ(p("document.getElementById('world-name').textContent"), hostile[0].substr(0, 20));
-  EXPECT_EQ(p("document.title.startsWith(" + Js(hostile[0].substr(0, 20)) + ")"), "true");
+  EXPECT_EQ(p("document.title.startsWith(" + JsString(hostile[0].substr(0, 20)) + ")"), "true");
   EXPECT_EQ(p("(async () => (await t.visit([...document.querySelectorAll('#screens section')].map((s) => '#' + s.id),"
-              " (h) => document.querySelector(h + ' h3 .name').textContent)).includes(" + Js(hostile[1].substr(0, 20)) + "))()"),
+              " (h) => document.querySelector(h + ' h3 .name').textContent)).includes(" + JsString(hostile[1].substr(0, 20)) + "))()"),
             "true");
   EXPECT_EQ(p("[...document.querySelectorAll('#script-lines .kt')].some((k) => k.textContent.includes('</script><script>window.pwned=3</script>'))"),
             "true");
@@ -576,7 +577,7 @@ TEST(WorldPage, AGeneratedWorldOf1600ScreensHasEveryLinkLandingAndEveryMarkInPla
                           " if (arrivals.size < 1000) bad.push('only ' + arrivals.size + ' warps');"
                           " return seen.join(' ') + '|' + [...bad.slice(0, 20), ...marked.filter(Boolean).slice(0, 20),"
                           "  await t.lands([...others])].filter(Boolean).join('\\n');"
-                          "})(t.findings(" + Js(w->json) + "))");
+                          "})(t.findings(" + JsString(w->json) + "))");
   std::map<unsigned, unsigned> seen;
   std::istringstream each(visited.substr(0, visited.find('|')));
   for (std::string one; each >> one;) {
@@ -593,7 +594,7 @@ TEST(WorldPage, AGeneratedWorldOf1600ScreensHasEveryLinkLandingAndEveryMarkInPla
                         "  return m.some((e) => e.style.left === (f.x - 1) * 9 + 'px' && e.style.top === (f.y - 1) * 18 + 'px') ? '' : JSON.stringify(f);"
                         " });"
                         " return cells.length + ' ' + bad.filter(Boolean).slice(0, 10).join('\\n');"
-                        "})(t.findings(" + Js(w->json) + "))");
+                        "})(t.findings(" + JsString(w->json) + "))");
   EXPECT_GT(std::stoi(marks), 50);
   EXPECT_EQ(marks.substr(marks.find(' ') + 1), "");
 }
@@ -603,32 +604,12 @@ TEST(WorldPage, AGeneratedWorldFiltersSearchesAndFollowsWarps) {
   auto w = GeneratedWorld();
   Page p(*w, "profile");
   std::string list = "window.list";
-  p("(window.list = t.findings(" + Js(w->json) + ")).length");
+  p("(window.list = t.findings(" + JsString(w->json) + ")).length");
   ASSERT_GT(std::stoi(p(list + ".length")), 1000);
   EXPECT_EQ(p("t.shown()"), p(list + ".length"));
-  const std::string set = "(async (id, v) => { const e = document.getElementById(id); if (e.type === 'checkbox') e.checked = v;"
-                          " else e.value = v; e.dispatchEvent(new Event('change')); return t.shown(); })";
-  p(set + "('show-error', false)");
-  EXPECT_EQ(p(set + "('show-note', false)"), p(list + ".filter((f) => f.severity === 'warning').length"));
-  p(set + "('show-error', true)");
-  p(set + "('show-note', true)");
-  std::string kinds = p("[...document.querySelectorAll('#finding-kind option')].slice(1).map((o) => o.value).join(' ')");
-  std::istringstream each(kinds);
-  for (std::string k; each >> k;) {
-    std::string kind = p("document.querySelector('#finding-kind option[value=\"" + k + "\"]').textContent.split(' ')[0]");
-    EXPECT_EQ(p(set + "('finding-kind', '" + k + "')"), p(list + ".filter((f) => f.kind === '" + kind + "').length")) << kind;
-  }
-  p(set + "('finding-kind', '')");
-  std::string file = p("[...document.querySelectorAll('#finding-file option')].find((o) => o.textContent.includes('.KSC')).value");
-  std::string name = p("document.querySelector('#finding-file option[value=\"" + file + "\"]').textContent.split(' ')[0]");
-  EXPECT_EQ(p(set + "('finding-file', '" + file + "')"), p(list + ".filter((f) => f.file === '" + name + "').length"));
-  p(set + "('finding-file', '')");
-  p("document.getElementById('finding-text').focus()");
-  p.session().Type("GN 12");
-  EXPECT_EQ(p("t.shown()"), p(list + ".filter((f) => (f.kind + ' ' + f.message).toLowerCase().includes('gn 12')).length"));
-  EXPECT_EQ(p("[...document.querySelectorAll('.frow .kind')].every((k) => k.getClientRects().length === 1 &&"
-              " k.scrollWidth <= k.clientWidth + 1)"),
-            "true");
+  std::string file = p("[...document.querySelectorAll('#finding-file option')].find((o) => o.textContent.includes('.KSC'))"
+                       ".textContent.split(' ')[0]");
+  FilterTheTable(p, list, file, "No Script");
 
   // Search: a screen by number and by name, a script, a label, a text.
   auto search = [&](const std::string& text) {
