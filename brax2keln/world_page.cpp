@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <stdexcept>
 
 #include "basics/cp437.h"
 #include "kinds.h"
@@ -235,6 +236,8 @@ void WorldPage::Legend() {
 }
 
 void WorldPage::Screen(const KelnScreenRecord& s) {
+  // The page's script reads the screens of KMAP.DAT that come before it.
+  if (script_written_) throw std::logic_error("a screen of KMAP.DAT after the rest of the world");
   if (s.number < 0) return;  // KMAP.DAT holds it, the index does not
   placed_.push_back(s.number);
   ScreenData(s, true);
@@ -247,15 +250,14 @@ void WorldPage::UnplacedScreen(const KelnScreenRecord& s) {
     ScreenData(s, false);
     return;
   }
-  JsonWriter& j = Rows("kit-unplaced");
+  JsonWriter& j = UnplacedRow();
   j.BeginArray().Number(s.record);
   NameRuns(j, s.name);
   j.EndArray();
 }
 
 void WorldPage::ScreenData(const KelnScreenRecord& s, bool placed) {
-  CloseRows();
-  FlushFindings();
+  EndBlocks();
   JsonWriter& j = html_.OpenData({{"class", "kit-screen"}});
   j.BeginObject();
   if (placed) j.Key("n").Number(s.number).Key("map").Number(s.brax2_map);
@@ -285,8 +287,7 @@ void WorldPage::ScreenData(const KelnScreenRecord& s, bool placed) {
 
 void WorldPage::Script(const PageScript& s) {
   ScreensDone();
-  CloseRows();
-  FlushFindings();
+  EndBlocks();
   int index = scripts_++;
   KscScript k = ReadKscScript(s.ksc_name, s.ksc);
   std::string id = std::to_string(index);
@@ -344,27 +345,28 @@ void WorldPage::Script(const PageScript& s) {
   html_.CloseData();
 }
 
-JsonWriter& WorldPage::Rows(const char* block_class) {
-  if (rows_ != nullptr && (rows_class_ != block_class || rows_in_block_ == kRowsPerBlock)) CloseRows();
-  if (rows_ == nullptr) {
-    rows_ = &html_.OpenData({{"class", block_class}}).BeginArray();
-    rows_class_ = block_class;
-    rows_in_block_ = 0;
+JsonWriter& WorldPage::UnplacedRow() {
+  if (names_ != nullptr && names_in_block_ == kRowsPerBlock) EndBlocks();
+  if (names_ == nullptr) {
+    names_ = &html_.OpenData({{"class", "kit-unplaced"}}).BeginArray();
+    names_in_block_ = 0;
   }
-  ++rows_in_block_;
-  return *rows_;
+  ++names_in_block_;
+  return *names_;
 }
 
-void WorldPage::CloseRows() {
-  if (rows_ == nullptr) return;
-  rows_->EndArray();
-  html_.CloseData();
-  rows_ = nullptr;
+void WorldPage::EndBlocks() {
+  if (names_ != nullptr) {
+    names_->EndArray();
+    html_.CloseData();
+    names_ = nullptr;
+  }
+  FlushFindings();
 }
 
 void WorldPage::Finding(const ::Finding& f) {
   ScreensDone();
-  CloseRows();
+  if (names_ != nullptr) EndBlocks();
   auto index = [](std::map<std::string, int>& table, const std::string& s) {
     return table.emplace(s, static_cast<int>(table.size())).first->second;
   };
@@ -444,8 +446,7 @@ void WorldPage::ScreensDone() {
 
 void WorldPage::Finish() {
   ScreensDone();
-  CloseRows();
-  FlushFindings();
+  EndBlocks();
   JsonWriter& j = html_.OpenData({{"id", "kit-finding-tables"}});
   j.BeginObject();
   std::vector<std::string> kinds(kinds_.size());

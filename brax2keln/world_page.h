@@ -41,7 +41,7 @@ class WorldPage {
  public:
   // Writes the head of the page and its frame: the Header step.
   WorldPage(ByteSink& out, const Text& world_name);
-  // A screen of KMAP.DAT, in KMAP.DAT order.
+  // A screen of KMAP.DAT, in KMAP.DAT order, before anything else is given.
   void Screen(const KelnScreenRecord& s);
   // A MAP.DAT record shown nowhere, converted as a KELN screen.
   void UnplacedScreen(const KelnScreenRecord& s);
@@ -54,12 +54,13 @@ class WorldPage {
   void Header(const Text& world_name);
   void Legend();
   void ScreenData(const KelnScreenRecord& s, bool placed);
-  // The block of rows open (findings, or names of screens shown nowhere):
-  // one of block_class, opened when another or none is open or the open
-  // one is full.
-  JsonWriter& Rows(const char* block_class);
-  void CloseRows();
+  // A row of the block of names of screens shown nowhere, opened when none
+  // is open or the open one is full.
+  JsonWriter& UnplacedRow();
+  // The findings held as a block of their own.
   void FlushFindings();
+  // Ends the blocks that gather rows, before another kind of data.
+  void EndBlocks();
   void Grid();
   // After the last screen: the Grid and the page's script, which draws
   // them while the rest of the page is still being read.
@@ -74,9 +75,8 @@ class WorldPage {
   // its warps lead to.
   std::vector<int> placed_;
   std::set<int> warp_targets_;
-  JsonWriter* rows_ = nullptr;
-  std::string rows_class_;
-  int rows_in_block_ = 0;
+  JsonWriter* names_ = nullptr;  // the block of names open, if any
+  int names_in_block_ = 0;
   // The findings not yet written; their kinds and files as tables the
   // findings point into.
   struct HeldFinding {

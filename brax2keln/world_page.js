@@ -47,7 +47,7 @@ const grid = gridNode ? take(gridNode) : {tiles: [], holes: []};
 const pictured = [], unplacedNames = [], scripts = [];
 // The findings by column: F.sev[i], F.kind[i] ... of finding i.
 const F = {n: 0};
-const NUMBERS = ['sev', 'kind', 'file', 'line', 'screen', 'x', 'y', 'record'], TEXTS = ['place', 'msg'];
+const NUMBERS = ['sev', 'kind', 'file', 'line', 'screen', 'x', 'y', 'record'];
 let tables = {kinds: [], files: []}, fileInfo = [];
 let ready = false;
 
@@ -100,7 +100,8 @@ function readRest() {
   const blocks = Array.from(doc.querySelectorAll('script.kit-findings'), take);
   F.n = blocks.reduce((n, b) => n + b.sev.length, 0);
   for (const c of NUMBERS) F[c] = new Int32Array(F.n);
-  for (const c of TEXTS) F[c] = [];
+  F.place = [];
+  F.msg = [];
   let at = 0;
   for (const b of blocks) {
     for (const c of NUMBERS) F[c].set(b[c], at);
@@ -782,7 +783,6 @@ function lineStarts(text) {
   return starts;
 }
 let view = null;  // the script shown: {k, ksc, ref, rows ...}
-let scriptList = null;
 function buildScripts() {
   const body = doc.querySelector('#scripts .part-body');
   if (scripts.length === 0) {
