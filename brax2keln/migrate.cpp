@@ -198,9 +198,9 @@ class Migration {
     return left;
   }
 
-  // CHECK.TXT, the check of the KELN folder as it is left, written as the
-  // findings come, and WORLD.HTML.
-  std::vector<Finding> CheckAndDraw() {
+  // CHECK.TXT, the check of the KELN folder as it is left, and WORLD.HTML,
+  // both written as the findings come.
+  FindingTotals CheckAndDraw() {
     KelnFolder left = FolderAsLeft();
     auto has = [&](const std::string& name) {
       return staged_.IsStaged(name) || (removed_.count(name) == 0 && left.Find(name).has_value());
@@ -211,23 +211,25 @@ class Migration {
     std::unique_ptr<ReportWriter> writer =
         MakeReportWriter(ReportFormat::Text, {options_.brax2_dir, options_.keln_dir}, false,
                          [&lines](std::string_view text) { lines.Write(text); });
+    Output picture = Begin("WORLD.HTML", false);
+    PreviewWriter page(*picture.hashed, brax2_, left, options_.switches);
     struct Report : FindingSink {
       ReportWriter& writer;
-      std::vector<Finding> findings;  // for the picture
+      PreviewWriter& page;
       FindingTotals totals;
-      explicit Report(ReportWriter& w) : writer(w) {}
+      Report(ReportWriter& w, PreviewWriter& p) : writer(w), page(p) {}
       void Add(Finding f) override {
         writer.Add(f);
+        page.Add(f);
         totals.Count(f);
-        findings.push_back(std::move(f));
       }
-    } sink(*writer);
+    } sink(*writer, page);
     WholeCheck(brax2_, left, options_.switches, gone_, has, sink);
     writer->Finish(sink.totals);
     End(report);
-    Stage("WORLD.HTML", false,
-          [&](ByteSink& out) { WritePreview(out, brax2_, left, sink.findings, options_.switches); });
-    return std::move(sink.findings);
+    page.Finish();
+    End(picture);
+    return sink.totals;
   }
 
   void StageRecord() {
@@ -333,7 +335,7 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
   Progress progress(console);
   std::size_t scripts = brax2.scripts.size();
   KelnWorldCounts world;
-  std::vector<Finding> findings;
+  FindingTotals totals;
   std::vector<std::string> copied;
   std::vector<std::string> removed;
   try {
@@ -366,7 +368,7 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
                         bytes(kSourceMapSize) + " bytes and was left out");
     }
     m.LetGoneOutputsGo();
-    findings = m.CheckAndDraw();
+    totals = m.CheckAndDraw();
     m.StageRecord();
     staged.Commit();
     copied = m.copied();
@@ -385,7 +387,6 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
                 kExitNotWritten);
   }
 
-  FindingTotals totals = TotalsOf(findings);
   console.WriteLine("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln);
   console.WriteLine("  " + std::to_string(scripts) + " KSC scripts, KWORLD.DAT and KMAP.DAT (" +
                     std::to_string(world.screens) + " screens)" + (brax2.items ? ", B2ITEMS.TXT" : ""));

@@ -53,15 +53,15 @@ void ForEachKelnScreen(ByteSource& kmap, const KelnWorld& index, const SourceWor
 
 }  // namespace
 
-void WritePreview(ByteSink& out, const Brax2Folder& brax2, const KelnFolder& keln, const std::vector<Finding>& findings,
-                  ScriptSwitches switches) {
+PreviewWriter::PreviewWriter(ByteSink& out, const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwitches switches)
+    : brax2_(brax2), keln_(keln), switches_(switches) {
   std::string record;
   StringSource in(brax2.Read(brax2.world));
   ReadSourceRecord(in, record);
   const SourceWorld source = DecodeSourceWorld(record);
   const KelnWorld index = ReadKelnWorld(keln.Read(keln.kworld), std::string(), nullptr);
-  WorldPage page(out, index.name);
-  ForEachKelnScreen(*keln.Open(keln.kmap), index, source, [&](const KelnScreenRecord& s) { page.Screen(s); });
+  page_ = std::make_unique<WorldPage>(out, index.name);
+  ForEachKelnScreen(*keln.Open(keln.kmap), index, source, [&](const KelnScreenRecord& s) { page_->Screen(s); });
   // The screens that MAP.DAT holds and the world shows nowhere, read and
   // converted one at a time as worldhop would.
   std::size_t records = static_cast<std::size_t>(brax2.maps.size / kSourceMapSize);
@@ -75,14 +75,21 @@ void WritePreview(ByteSink& out, const Brax2Folder& brax2, const KelnFolder& kel
     KelnWorld one = ReadKelnWorld(std::string(), converted, nullptr);
     if (one.screens.empty()) continue;
     one.screens.front().record = static_cast<int>(r);
-    page.UnplacedScreen(one.screens.front());
+    page_->UnplacedScreen(one.screens.front());
   }
-  for (const auto& [base, files] : ScriptsByName(brax2, keln)) {
+}
+
+PreviewWriter::~PreviewWriter() = default;
+
+void PreviewWriter::Add(const Finding& f) { page_->Finding(f); }
+
+void PreviewWriter::Finish() {
+  for (const auto& [base, files] : ScriptsByName(brax2_, keln_)) {
     auto [ksc_file, ref_file] = files;
     PageScript s;
     s.base = base;
-    std::string ksc = ksc_file ? keln.Read(*ksc_file) : std::string();
-    std::string ref = ref_file ? brax2.Read(*ref_file) : std::string();
+    std::string ksc = ksc_file ? keln_.Read(*ksc_file) : std::string();
+    std::string ref = ref_file ? brax2_.Read(*ref_file) : std::string();
     if (ksc_file) {
       s.ksc_name = ksc_file->name;
       s.ksc = ksc;
@@ -91,11 +98,17 @@ void WritePreview(ByteSink& out, const Brax2Folder& brax2, const KelnFolder& kel
       s.ref_name = ref_file->name;
       s.ref = ref;
       LineAnchors anchors;
-      if (ksc_file && ConvertScriptBytes(ref_file->name, ref, switches, &anchors) == ksc) s.anchors = anchors.anchors();
+      if (ksc_file && ConvertScriptBytes(ref_file->name, ref, switches_, &anchors) == ksc) s.anchors = anchors.anchors();
     }
-    page.Script(s);
+    page_->Script(s);
   }
-  for (const Finding& f : findings) page.Finding(f);
+  page_->Finish();
+}
+
+void WritePreview(ByteSink& out, const Brax2Folder& brax2, const KelnFolder& keln, const std::vector<Finding>& findings,
+                  ScriptSwitches switches) {
+  PreviewWriter page(out, brax2, keln, switches);
+  for (const Finding& f : findings) page.Add(f);
   page.Finish();
 }
 

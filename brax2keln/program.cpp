@@ -158,25 +158,38 @@ class ConsoleSink : public ByteSink {
 };
 
 int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
-  std::vector<Finding> findings;
   const bool to_stdout = p.output == "-";
   std::string path;
+  // The page goes out as the findings come; a file replaces the old page
+  // only once it is complete.
+  struct Drawn : FindingSink {
+    PreviewWriter* page = nullptr;
+    FindingTotals totals;
+    void Add(Finding f) override {
+      page->Add(f);
+      totals.Count(f);
+    }
+  } drawn;
   try {
     CheckStart start = StartCheck(fs, console, "preview", p.dirs[0], p.dirs[1], {p.no_indent, !p.no_trim},
                                   p.no_indent || p.no_trim);
     Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
     KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
     if (!to_stdout) CheckPageOutput(fs, p.output, brax2, keln);
-    findings = WholeCheck(brax2, keln, start.switches, GoneFindings(fs, start, brax2, keln));
-    // The page goes out as it is built; a file replaces the old page only
-    // once it is complete.
+    std::vector<Finding> gone = GoneFindings(fs, start, brax2, keln);
+    auto draw = [&](ByteSink& out) {
+      PreviewWriter page(out, brax2, keln, start.switches);
+      drawn.page = &page;
+      WholeCheck(brax2, keln, start.switches, gone, {}, drawn);
+      page.Finish();
+    };
     if (to_stdout) {
       ConsoleSink out(console);
-      WritePreview(out, brax2, keln, findings, start.switches);
+      draw(out);
     } else {
       path = fs.PathForCreate(p.output);
       std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
-      WritePreview(*out, brax2, keln, findings, start.switches);
+      draw(*out);
       out->Commit();
     }
   } catch (const InputError& e) {
@@ -186,9 +199,8 @@ int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
     console.Error("brax2keln: " + e.path + ": " + e.what());
     return kExitNotWritten;
   }
-  FindingTotals totals = TotalsOf(findings);
-  if (!to_stdout) console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
-  return totals.errors > 0 ? kExitErrorsFound : kExitDone;
+  if (!to_stdout) console.WriteLine("Wrote " + path + " (check: " + TotalsText(drawn.totals) + ")");
+  return drawn.totals.errors > 0 ? kExitErrorsFound : kExitDone;
 }
 
 int RunCommand(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
