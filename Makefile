@@ -38,15 +38,18 @@ build-deps:
 	[ -f "$(DTL_HEADER)" ] || missing="$$missing libdtl-dev"; \
 	$(call install_missing,The build needs)
 
-# What only the tests need: GoogleTest, and for the browser tests of
-# WORLD.HTML Debian's chromium and libpng (which reads its screenshots).
+# What only the tests need: GoogleTest, Debian's JSON parser (which reads
+# back the check's SARIF log), and for the browser tests of WORLD.HTML
+# Debian's chromium and libpng (which reads its screenshots).
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
 PNG_HEADER ?= /usr/include/png.h
+JSON_HEADER ?= /usr/include/nlohmann/json.hpp
 .PHONY: test-deps
 test-deps:
 	@missing=""; \
 	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
 	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
+	[ -f "$(JSON_HEADER)" ] || missing="$$missing nlohmann-json3-dev"; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
 	$(call install_missing,The tests need)
 
