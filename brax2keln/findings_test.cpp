@@ -169,7 +169,7 @@ TEST(Kinds, EveryKindHasItsCodeAndTextAndExplainSaysThem) {
 // The man page lists the kinds between two marks with the text explain
 // gives; when a text changes, the page is written again from the table.
 TEST(Kinds, TheManPageGivesTheTextOfTheTable) {
-  std::ifstream in(KIT_DOCS_DIR "/brax2keln.1", std::ios::binary);
+  std::ifstream in(KIT_SOURCE_DIR "/docs/brax2keln.1", std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   const std::string page = s.str();

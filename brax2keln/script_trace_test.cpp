@@ -22,7 +22,7 @@ std::string ReadSample(const std::filesystem::path& p) {
 
 TEST(ScriptObserver, TheBytesAreTheSameWithAndWithoutIt) {
   std::vector<std::pair<std::string, std::string>> scripts;
-  for (const auto& e : std::filesystem::directory_iterator(KIT_EXAMPLES_DIR "/brax2")) {
+  for (const auto& e : std::filesystem::directory_iterator(KIT_SOURCE_DIR "/examples/brax2")) {
     if (e.path().extension() == ".REF") scripts.emplace_back(e.path().filename().string(), ReadSample(e.path()));
   }
   ASSERT_GE(scripts.size(), 12u);
