@@ -46,8 +46,9 @@ build-deps:
 
 # What only the tests need: GoogleTest, Debian's JSON parser (which reads
 # back the check's SARIF log), for the browser tests of WORLD.HTML Debian's
-# chromium and libpng (which reads its screenshots), and lintian, which
-# checks the Debian package.
+# chromium and libpng (which reads its screenshots), lintian, which checks
+# the Debian package, and strace, which stops a migration at the moments
+# the tests of an interrupted one name.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
 PNG_HEADER ?= /usr/include/png.h
 JSON_HEADER ?= /usr/include/nlohmann/json.hpp
@@ -59,6 +60,7 @@ test-deps:
 	[ -f "$(JSON_HEADER)" ] || missing="$$missing nlohmann-json3-dev"; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
 	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \
+	[ -x /usr/bin/strace ] || missing="$$missing strace"; \
 	$(call install_missing,The tests need)
 
 test-plain: test-deps build-all

@@ -31,6 +31,7 @@ enum class Kind : std::uint8_t {
   StringSplit,
   LineEnds,
   LineLong,
+  LinkOutside,
   // Warnings.
   Hint,
   Untranslated,
@@ -46,6 +47,8 @@ enum class Kind : std::uint8_t {
   MenuLong,
   MapUnplaced,
   PositionEmpty,
+  DataMissing,
+  SourceGone,
   // Notes.
   NoEntry,
   Unreached,

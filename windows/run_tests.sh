@@ -85,7 +85,9 @@ for tool in worldhop itemdump; do
   (cd "$unpacked" && wine "$kit/$tool.exe" </dev/null >/dev/null 2>&1) && rc=0 || rc=$?
   [[ $rc -eq 1 ]] || { echo "the packaged $tool.exe ended with $rc, not 1, in a folder without a world" >&2; exit 1; }
 done
+(cd "$unpacked" && wine "$kit/brax2keln.exe" check . keln </dev/null >/dev/null 2>&1) && rc=0 || rc=$?
+[[ $rc -eq 2 ]] || { echo "the packaged brax2keln.exe ended with $rc, not 2, in a folder without a world" >&2; exit 1; }
 rm -rf "$unpacked" "$win/brax2keln-test-windows.zip" "$win/package"
-echo "zip: the three programs run from the unpacked folder"
+echo "zip: the four programs run from the unpacked folder"
 
 echo "Windows tests: $((SECONDS - started)) s"

@@ -197,6 +197,43 @@ BOOL WINAPI RemoveTemporariesOnControl(DWORD) {
   return FALSE;  // then the next handler, in the end the system's
 }
 
+// The folder of outputs in progress that Ctrl-C, Ctrl-Break or the
+// closing of the console removes, or none.
+std::wstring g_folder_at_signal;
+CRITICAL_SECTION* FolderAtSignalLock() {
+  static CRITICAL_SECTION lock;
+  static bool made = (InitializeCriticalSection(&lock), true);
+  (void)made;
+  return &lock;
+}
+
+// The folder, with the files and folders in it, levels deep.
+void RemoveTreeW(const std::wstring& folder, int levels) {
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::wstring path = folder + L"\\" + name;
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if (levels > 0) RemoveTreeW(path, levels - 1);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+BOOL WINAPI RemoveFolderOnControl(DWORD) {
+  EnterCriticalSection(FolderAtSignalLock());
+  if (!g_folder_at_signal.empty()) RemoveTreeW(g_folder_at_signal, 2);
+  LeaveCriticalSection(FolderAtSignalLock());
+  return FALSE;  // then the next handler, in the end the system's
+}
+
 // What a replacement needs of this host.
 struct WindowsReplacement {
   using Path = std::wstring;
@@ -489,4 +526,12 @@ std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& ent
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
   if ((data.dwFileAttributes & kNotShown) != 0) return std::nullopt;
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void RemoveAtEndingSignal(const std::string& folder) {
+  static bool handler_installed = SetConsoleCtrlHandler(RemoveFolderOnControl, TRUE) != 0;
+  (void)handler_installed;
+  EnterCriticalSection(FolderAtSignalLock());
+  g_folder_at_signal = folder.empty() ? std::wstring() : Wide(folder);
+  LeaveCriticalSection(FolderAtSignalLock());
 }
