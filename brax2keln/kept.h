@@ -1,89 +1,79 @@
-// What a migration keeps beside its outputs, in the hidden folder
-// .BRAX2KELN of the KELN folder:
+// What a migration keeps in the KELN folder beside its outputs, in two
+// hidden folders:
 //
-//   .BRAX2KELN/BASE-1/GATE.KSC   the bases: for each KSC script the
-//   .BRAX2KELN/BASE-2/...        conversion the last migration made of it,
-//                                which the next one merges from
-//   .BRAX2KELN/BACKUP-2026-12-25-144516/
-//                                what migrate --force replaced or merged
-//                                away, one folder a run (UTC)
-//
-// The migration record names the base folder of the migration that wrote
-// it. A migration writes its bases into the other one, so the record, moved
-// into place with the outputs, takes the new bases with them in the same
-// commit; the folder of the bases before goes once the commit is made.
+//   .BRAX2KELN-BASE/GATE.KSC   the bases: for each KSC script the conversion
+//                              the last migration made of it, which the
+//                              next one merges from. The folder is an output
+//                              of the migration's staged commit, so the
+//                              bases change with the scripts, all together.
+//   .BRAX2KELN-BACKUP/2026-12-25-144516/
+//                              what migrate --force replaced or merged away,
+//                              one folder a run, named by its time (UTC)
 #pragma once
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "host/file_system.h"
+#include "host/staged_folder.h"
 
-inline constexpr const char* kKeptFolder = ".BRAX2KELN";
+inline constexpr const char* kBaseFolder = ".BRAX2KELN-BASE";
+inline constexpr const char* kBackupFolder = ".BRAX2KELN-BACKUP";
 
 class ScriptBases {
  public:
-  // keln: the KELN folder's host path with its closing separator (empty:
-  // the working directory); current: the base folder the record names
-  // ("BASE-1"), empty for none. With write, this run's base folder is made
-  // afresh (the other one; what a stopped run left there goes); without
-  // it (a dry run) nothing is written. Throws FileError.
-  ScriptBases(FileSystem& fs, std::string keln, std::string current, bool write);
-  // Without Kept, this run's bases go again, and the hidden folder with
-  // them when it was made for them and holds nothing else.
-  ~ScriptBases();
-  ScriptBases(const ScriptBases&) = delete;
-  ScriptBases& operator=(const ScriptBases&) = delete;
+  // keln: the KELN folder's host path (empty: the working directory).
+  // This run's bases are staged in staged; without it (a dry run) none are
+  // written. Throws FileError.
+  ScriptBases(FileSystem& fs, const std::string& keln, StagedFolder* staged);
 
-  // The host path of a script's base in the current folder; none when it
-  // holds none.
+  // The host path of a script's base as the last migration left it; none
+  // when it left none.
   std::optional<std::string> PathOf(const std::string& name) const;
-  // The base of a script for this run's folder, to be written and closed
-  // by the caller; nullptr when the bases are not written.
+  // This run's base of a script, to be written and closed by the caller;
+  // nullptr when no bases are written.
   std::unique_ptr<ByteSink> Add(const std::string& name);
-  // Every base added, and the folder, on the disk: the record that names
-  // them may then be committed.
-  void Sync();
-  // The folder the new record names.
-  const std::string& next() const { return next_; }
-  // After the commit: this run's bases are the current ones; the ones
-  // before go (a failure there leaves them for the next run to remove).
-  void Kept();
 
  private:
   FileSystem& fs_;
-  std::string kept_;     // host path of the hidden folder
-  std::string current_;  // "" for none
-  std::string next_;
-  bool write_;
-  bool made_kept_ = false;
-  bool done_ = false;
-  std::vector<std::string> added_;
+  std::string last_;    // host path of the folder as it lies
+  std::string staged_;  // host path of this run's, empty for none
 };
 
 // Copies of the designer's files that migrate --force replaces or merges
-// away, in a backup folder of the hidden folder, made at the first copy.
+// away, in a folder of .BRAX2KELN-BACKUP made at the first copy. Unless
+// kept, it goes again with the object: a run that fails leaves the
+// designer's files where they were.
 class Backup {
  public:
-  // The folder is named by the time of the run: BACKUP-2026-12-25-144516
-  // (UTC; "-2", "-3" ... behind it when a folder of that name exists).
+  // The folder is named by the time of the run: 2026-12-25-144516 (UTC;
+  // "-2", "-3" ... behind it when a folder of that name exists).
   Backup(FileSystem& fs, std::string keln, std::chrono::system_clock::time_point now);
+  ~Backup();
+  Backup(const Backup&) = delete;
+  Backup& operator=(const Backup&) = delete;
+
   // Copies the file at host_path in as name, and puts it on the disk.
   // Throws FileError.
   void Keep(const std::string& name, const std::string& host_path);
-  // The folder's host path once a file was kept; empty before.
-  const std::string& folder() const { return folder_; }
-  std::size_t kept() const { return kept_; }
+  // Once every file is where it belongs: the copies stay.
+  void Kept() { kept_for_good_ = true; }
+  // The folder's name below the KELN folder (".BRAX2KELN-BACKUP/
+  // 2026-12-25-144516", with the host's separator); empty before a copy.
+  const std::string& name() const { return name_; }
+  std::size_t files() const { return files_; }
 
  private:
   FileSystem& fs_;
   std::string keln_;
   std::string stamp_;
-  std::string folder_;
-  std::size_t kept_ = 0;
+  std::string folder_;  // host path
+  std::string name_;
+  bool made_parent_ = false;
+  bool kept_for_good_ = false;
+  std::size_t files_ = 0;
 };
 
 // "2026-12-25-144516", the UTC date and time of t.

@@ -1,16 +1,16 @@
-// The hidden folder of a migration over the file system in memory: the two
-// base folders taking turns, what a run that does not commit leaves (nothing),
-// and the backup folders of --force.
+// What a migration keeps beside its outputs, over the file system in
+// memory: the bases change with the commit, whole, or not at all; the
+// backup folders of --force stay only when the run has done its work.
 #include "kept.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kKeln = kHostPathStyle == PathStyle::kDos ? "C:\\K\\" : "/k/";
+const std::string kKeln = kHostPathStyle == PathStyle::kDos ? "C:\\K" : "/k";
 const std::string kSep(1, PathSeparator());
 
-std::string In(const std::string& path) { return kKeln + kKeptFolder + kSep + path; }
+std::string At(const std::string& path) { return kKeln + kSep + path; }
 
 void Write(ScriptBases& bases, const std::string& name, const std::string& bytes) {
   std::unique_ptr<ByteSink> out = bases.Add(name);
@@ -18,63 +18,44 @@ void Write(ScriptBases& bases, const std::string& name, const std::string& bytes
   out->Close();
 }
 
-TEST(ScriptBases, TwoFoldersTakeTurnsAndTheOldOneGoesAfterTheCommit) {
+TEST(ScriptBases, TheBasesChangeWithTheCommitWholeOrNotAtAll) {
   MemoryFileSystem fs(kKeln);
+  fs.WriteFile(At(std::string(kBaseFolder) + kSep + "GATE.KSC"), "old gate");
+  fs.WriteFile(At(std::string(kBaseFolder) + kSep + "MINE.KSC"), "old mine");
   {
-    ScriptBases first(fs, kKeln, "", true);
-    EXPECT_EQ(first.next(), "BASE-1");
-    EXPECT_EQ(first.PathOf("GATE.KSC"), std::nullopt);
-    Write(first, "GATE.KSC", "one");
-    first.Sync();
-    first.Kept();
+    StagedFolder staged(fs, kKeln);
+    ScriptBases bases(fs, kKeln, &staged);
+    ASSERT_TRUE(bases.PathOf("GATE.KSC").has_value());
+    EXPECT_EQ(fs.ReadFile(*bases.PathOf("GATE.KSC")), "old gate");
+    EXPECT_EQ(bases.PathOf("INN.KSC"), std::nullopt);
+    Write(bases, "GATE.KSC", "new gate");
+    // Not committed: the bases stay as they were, and nothing is left.
   }
-  EXPECT_EQ(fs.ReadFile(In("BASE-1" + kSep + "GATE.KSC")), "one");
+  EXPECT_EQ(fs.EntryNames(kKeln), std::vector<std::string>{kBaseFolder});
+  EXPECT_EQ(fs.ReadFile(At(std::string(kBaseFolder) + kSep + "GATE.KSC")), "old gate");
   {
-    ScriptBases second(fs, kKeln, "BASE-1", true);
-    EXPECT_EQ(second.next(), "BASE-2");
-    ASSERT_TRUE(second.PathOf("GATE.KSC").has_value());
-    EXPECT_EQ(fs.ReadFile(*second.PathOf("GATE.KSC")), "one");
-    EXPECT_EQ(second.PathOf("INN.KSC"), std::nullopt);
-    Write(second, "GATE.KSC", "two");
-    second.Kept();
+    StagedFolder staged(fs, kKeln);
+    ScriptBases bases(fs, kKeln, &staged);
+    Write(bases, "GATE.KSC", "new gate");
+    Write(bases, "INN.KSC", "new inn");
+    staged.Commit();
   }
-  EXPECT_FALSE(fs.DirectoryExists(In("BASE-1")));
-  EXPECT_EQ(fs.ReadFile(In("BASE-2" + kSep + "GATE.KSC")), "two");
+  // The folder is replaced whole: the base of a script gone goes with it.
+  EXPECT_EQ(fs.EntryNames(At(kBaseFolder)), (std::vector<std::string>{"GATE.KSC", "INN.KSC"}));
+  EXPECT_EQ(fs.ReadFile(At(std::string(kBaseFolder) + kSep + "GATE.KSC")), "new gate");
+  EXPECT_EQ(fs.EntryNames(kKeln), std::vector<std::string>{kBaseFolder});
+
+  // A dry run reads the bases and stages none.
+  ScriptBases dry(fs, kKeln, nullptr);
+  EXPECT_TRUE(dry.PathOf("INN.KSC").has_value());
+  EXPECT_EQ(dry.Add("INN.KSC"), nullptr);
 }
 
-TEST(ScriptBases, ARunThatDoesNotCommitLeavesTheFolderAsItWas) {
+TEST(ScriptBases, AFileInTheBaseFolderPlaceIsRefused) {
   MemoryFileSystem fs(kKeln);
-  {
-    ScriptBases bases(fs, kKeln, "", true);
-    Write(bases, "GATE.KSC", "new");
-  }
-  EXPECT_FALSE(fs.DirectoryExists(kKeln + kKeptFolder)) << "the hidden folder it made goes too";
-
-  fs.WriteFile(In("BASE-2" + kSep + "GATE.KSC"), "current");
-  fs.WriteFile(In("BASE-1" + kSep + "OLD.KSC"), "left by a stopped run");
-  {
-    ScriptBases bases(fs, kKeln, "BASE-2", true);
-    EXPECT_FALSE(fs.FileExists(In("BASE-1" + kSep + "OLD.KSC")));
-    Write(bases, "GATE.KSC", "new");
-  }
-  EXPECT_FALSE(fs.DirectoryExists(In("BASE-1")));
-  EXPECT_EQ(fs.ReadFile(In("BASE-2" + kSep + "GATE.KSC")), "current");
-
-  // A dry run reads the bases and writes none.
-  {
-    ScriptBases dry(fs, kKeln, "BASE-2", false);
-    EXPECT_TRUE(dry.PathOf("GATE.KSC").has_value());
-    EXPECT_EQ(dry.Add("GATE.KSC"), nullptr);
-  }
-  EXPECT_EQ(fs.EntryNames(kKeln + kKeptFolder), std::vector<std::string>{"BASE-2"});
-}
-
-TEST(ScriptBases, ARecordNamingNoBaseFolderOfOursHasNoBases) {
-  MemoryFileSystem fs(kKeln);
-  fs.WriteFile(kKeln + "GATE.KSC", "a script");
-  ScriptBases bases(fs, kKeln, ".." + kSep, false);
-  EXPECT_EQ(bases.PathOf("GATE.KSC"), std::nullopt);
-  EXPECT_EQ(bases.next(), "BASE-1");
+  fs.WriteFile(At(kBaseFolder), "not a folder");
+  StagedFolder staged(fs, kKeln);
+  EXPECT_THROW(ScriptBases(fs, kKeln, &staged), FileError);
 }
 
 TEST(Backup, AFolderNamedByTheTimeOfTheRunMadeAtTheFirstCopy) {
@@ -83,18 +64,32 @@ TEST(Backup, AFolderNamedByTheTimeOfTheRunMadeAtTheFirstCopy) {
   EXPECT_EQ(BackupStamp(now), "2026-12-05-090407");
 
   MemoryFileSystem fs(kKeln);
-  fs.WriteFile(kKeln + "KMAP.DAT", "designer's map");
-  fs.WriteFile(kKeln + "gate.ksc", "designer's script");
-  fs.WriteFile(In("BACKUP-2026-12-05-090407" + kSep + "KMAP.DAT"), "an earlier run's");
-  Backup backup(fs, kKeln, now);
-  EXPECT_EQ(backup.folder(), "");
-  backup.Keep("KMAP.DAT", kKeln + "KMAP.DAT");
-  backup.Keep("GATE.KSC", kKeln + "gate.ksc");
-  EXPECT_EQ(backup.folder(), In("BACKUP-2026-12-05-090407-2"));
-  EXPECT_EQ(backup.kept(), 2u);
-  EXPECT_EQ(fs.ReadFile(In("BACKUP-2026-12-05-090407-2" + kSep + "KMAP.DAT")), "designer's map");
-  EXPECT_EQ(fs.ReadFile(In("BACKUP-2026-12-05-090407-2" + kSep + "GATE.KSC")), "designer's script");
-  EXPECT_EQ(fs.ReadFile(In("BACKUP-2026-12-05-090407" + kSep + "KMAP.DAT")), "an earlier run's");
+  fs.WriteFile(At("KMAP.DAT"), "designer's map");
+  fs.WriteFile(At("gate.ksc"), "designer's script");
+  const std::string earlier = std::string(kBackupFolder) + kSep + "2026-12-05-090407";
+  fs.WriteFile(At(earlier + kSep + "KMAP.DAT"), "an earlier run's");
+  {
+    Backup backup(fs, kKeln, now);
+    EXPECT_EQ(backup.name(), "");
+    backup.Keep("KMAP.DAT", At("KMAP.DAT"));
+    backup.Keep("GATE.KSC", At("gate.ksc"));
+    EXPECT_EQ(backup.name(), earlier + "-2");
+    EXPECT_EQ(backup.files(), 2u);
+    backup.Kept();
+  }
+  EXPECT_EQ(fs.ReadFile(At(earlier + "-2" + kSep + "KMAP.DAT")), "designer's map");
+  EXPECT_EQ(fs.ReadFile(At(earlier + "-2" + kSep + "GATE.KSC")), "designer's script");
+  EXPECT_EQ(fs.ReadFile(At(earlier + kSep + "KMAP.DAT")), "an earlier run's");
+}
+
+TEST(Backup, ARunThatFailsTakesItsCopiesBack) {
+  MemoryFileSystem fs(kKeln);
+  fs.WriteFile(At("KMAP.DAT"), "designer's map");
+  {
+    Backup backup(fs, kKeln, std::chrono::system_clock::now());
+    backup.Keep("KMAP.DAT", At("KMAP.DAT"));
+  }
+  EXPECT_EQ(fs.EntryNames(kKeln), std::vector<std::string>{"KMAP.DAT"});
 }
 
 }  // namespace
