@@ -192,3 +192,12 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
   r.err = ToolText(r.err);
   return r;
 }
+
+std::map<std::string, std::string> TreeOf(const std::string& dir) {
+  std::map<std::string, std::string> tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string name = std::filesystem::relative(e.path(), dir).string();
+    tree[name] = e.is_regular_file() ? ReadFile(e.path().string()) : "(folder)";
+  }
+  return tree;
+}

@@ -2,6 +2,7 @@
 // output and exit code.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,3 +51,8 @@ std::string ShownIn(const std::string& dir, const std::string& rel = "");
 // Windows tools give Windows' own wording.
 ::testing::AssertionResult IsHostReason(const std::string& err, const std::string& prefix,
                                         const std::string& posix_reason);
+
+// Every entry below dir with the bytes of each file ("(folder)" for a
+// folder), by its path from dir: two trees are equal only when every file
+// is, and no file or folder came or went.
+std::map<std::string, std::string> TreeOf(const std::string& dir);
