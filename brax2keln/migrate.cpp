@@ -580,12 +580,16 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
   }
   console.WriteLine("  " + std::to_string(scripts) + " KSC scripts, KWORLD.DAT and KMAP.DAT (" +
                     std::to_string(world.screens) + " screens)" + (brax2.items ? ", B2ITEMS.TXT" : ""));
+  // The scripts merged, the first few by name (the dry run lists them all).
+  constexpr std::size_t kNamed = 10;
   std::vector<std::string> merged;
+  std::size_t merges = 0;
   for (const OutputPlan& plan : plans) {
-    if (plan.action != OutputAction::kMerge) continue;
+    if (plan.action != OutputAction::kMerge || ++merges > kNamed) continue;
     merged.push_back(plan.name + (plan.conflicts == 0 ? "" : " (" + std::to_string(plan.conflicts) + " conflict" +
                                                                    (plan.conflicts == 1 ? ")" : "s)")));
   }
+  if (merges > kNamed) merged.push_back("and " + std::to_string(merges - kNamed) + " more");
   if (!merged.empty()) console.WriteLine("  your edits merged with the new conversion: " + Joined(merged));
   if (!copied.empty()) console.WriteLine("  files the scripts show or read: " + Joined(copied));
   if (!removed.empty()) console.WriteLine("  removed, their sources gone: " + Joined(removed));
