@@ -31,7 +31,7 @@ void Start(ListedFolder& folder, FileSystem& fs, const std::string& dir, Side si
   folder.dir = FolderPrefix(dir);
   folder.side = side;
   folder.resolved = fs.ResolvedPath(fs.FindEntry(dir.empty() ? "." : dir));
-  if (!fs.DirectoryExists(dir.empty() ? "." : dir)) throw InputError(dir + ": no such folder");
+  if (!fs.DirectoryExists(dir.empty() ? "." : dir)) throw InputError(ShownFolder(dir) + ": no such folder");
 }
 
 bool Inside(const std::string& path, const std::string& folder) {
@@ -41,9 +41,14 @@ bool Inside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-std::string FolderPrefix(const std::string& dir) {
+std::string ShownFolder(const std::string& dir) {
   std::string host = HostPathOf(dir);
   if (kHostPathStyle == PathStyle::kDos) std::replace(host.begin(), host.end(), '/', PathSeparator());
+  return host;
+}
+
+std::string FolderPrefix(const std::string& dir) {
+  std::string host = ShownFolder(dir);
   if (host.empty() || IsPathSeparator(host.back())) return host;
   return host + PathSeparator();
 }
@@ -81,8 +86,8 @@ void CheckFolders(FileSystem& fs, const std::string& command, const std::string&
                   const std::string& keln_dir, bool keln_made) {
   auto problem = [&fs](const std::string& dir, bool may_be_missing) -> std::string {
     if (fs.DirectoryExists(dir.empty() ? "." : dir)) return "";
-    if (fs.FileExists(dir)) return dir + ": is a file, not a folder";
-    return may_be_missing ? "" : dir + ": no such folder";
+    if (fs.FileExists(dir)) return ShownFolder(dir) + ": is a file, not a folder";
+    return may_be_missing ? "" : ShownFolder(dir) + ": no such folder";
   };
   if (std::string p = problem(brax2_dir, false); !p.empty()) throw InputError(p);
   std::string brax2 = FolderPrefix(brax2_dir);
@@ -91,14 +96,14 @@ void CheckFolders(FileSystem& fs, const std::string& command, const std::string&
     // The two folders given the other way round.
     bool brax2_is_keln = fs.FileExists(brax2 + "KWORLD.DAT") || !fs.FindFiles(brax2, Text("*.KSC")).empty();
     if (brax2_is_keln && fs.DirectoryExists(keln_dir.empty() ? "." : keln_dir) && fs.FileExists(keln + "WORLD.DAT")) {
-      throw InputError(brax2_dir + " holds a KELN world and " + keln_dir +
-                       " a BRAX2 world; the BRAX2 folder comes first: brax2keln " + command + " " + keln_dir + " " +
-                       brax2_dir);
+      throw InputError(ShownFolder(brax2_dir) + " holds a KELN world and " + ShownFolder(keln_dir) +
+                       " a BRAX2 world; the BRAX2 folder comes first: brax2keln " + command + " " +
+                       ShownFolder(keln_dir) + " " + ShownFolder(brax2_dir));
     }
   }
   if (std::string p = problem(keln_dir, keln_made); !p.empty()) throw InputError(p);
   if (keln_made && fs.SameFolder(brax2_dir, keln_dir)) {
-    throw InputError(keln_dir + ": is the BRAX2 folder; migrate writes into a folder of its own");
+    throw InputError(ShownFolder(keln_dir) + ": is the BRAX2 folder; migrate writes into a folder of its own");
   }
 }
 

@@ -80,8 +80,12 @@ struct KelnFolder : ListedFolder {
 
 // The whole file at path (found case-blind); throws InputError naming path.
 std::string ReadWholeFile(FileSystem& fs, const std::string& path);
-// dir in the host's path form with one closing separator ("" stays "",
-// the working directory).
+// A folder as typed, in the host's path form, as messages show it: "\"
+// as "/" on POSIX; "/" as "\" and in upper case, as DOS shows paths, on
+// Windows.
+std::string ShownFolder(const std::string& dir);
+// ShownFolder with one closing separator ("" stays "", the working
+// directory).
 std::string FolderPrefix(const std::string& dir);
 // Whether the folders given to command (its name, for the message) can
 // serve, told before anything is read in the words a designer needs: a

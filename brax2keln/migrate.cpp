@@ -525,7 +525,8 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
     }
     if (!refused.empty() && !options.force) {
       if (options.dry_run) ListPlans(console, m.plans(), false);
-      console.Error("brax2keln: these files in " + options.keln_dir + " are not as the last migration left them; " +
+      console.Error("brax2keln: these files in " + ShownFolder(options.keln_dir) +
+                    " are not as the last migration left them; " +
                     (options.dry_run ? "migrate would write nothing:" : "nothing was written:"));
       for (const OutputPlan& plan : refused) {
         console.Error("  " + plan.name +

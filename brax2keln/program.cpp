@@ -144,7 +144,7 @@ std::string FolderOf(const std::string& path) {
 // folder, before anything is read or written. Throws InputError.
 void CheckPageOutput(FileSystem& fs, const std::string& output, const Brax2Folder& brax2, const KelnFolder& keln) {
   if (fs.SameFolder(FolderOf(output), brax2.dir)) {
-    throw InputError(output + ": lies in the BRAX2 folder, which preview only reads");
+    throw InputError(ShownFolder(output) + ": lies in the BRAX2 folder, which preview only reads");
   }
   EntryStatus target = fs.StatusOf(fs.FindEntry(output));
   if (!target.Exists()) return;
@@ -158,7 +158,7 @@ void CheckPageOutput(FileSystem& fs, const std::string& output, const Brax2Folde
   inputs.push_back(&record);
   for (const ListedFile* f : inputs) {
     if (target.SameAs(fs.StatusOf(fs.FindEntry(f->path)))) {
-      throw InputError(output + ": is " + f->path + ", an input of this run; preview writes no input");
+      throw InputError(ShownFolder(output) + ": is " + f->path + ", an input of this run; preview writes no input");
     }
   }
 }

@@ -29,6 +29,20 @@ std::map<std::string, std::string> FilesOf(const std::string& dir) {
   return out;
 }
 
+// CHECK.TXT as the console shows a report: its lines end in LF, wherever
+// it was written.
+std::string Report(const std::string& path) {
+  std::string text = ReadFile(path);
+  std::erase(text, '\r');
+  return text;
+}
+
+// A path of the report: the folder as given and the host's separator.
+std::string InReport(std::string path) {
+  if (RunsWindowsTools()) std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
@@ -92,18 +106,21 @@ TEST(MigrateFolders, FoldersAreComparedAsTheyResolveAndMistakesAreNamed) {
     int code;
     std::string err;
   };
+  auto as_typed = [](const std::string& typed) { return ShownAsTyped(InReport(typed)); };
   const Case cases[] = {
-      {{"migrate", "old/MyWrold", "keln"}, 2, "brax2keln: old/MyWrold: no such folder\n"},
-      {{"check", "brax2", "kelm"}, 2, "brax2keln: kelm: no such folder\n"},
-      {{"migrate", "afile", "keln"}, 2, "brax2keln: afile: is a file, not a folder\n"},
+      {{"migrate", "old/MyWrold", "keln"}, 2, "brax2keln: " + as_typed("old/MyWrold") + ": no such folder\n"},
+      {{"check", "brax2", "kelm"}, 2, "brax2keln: " + as_typed("kelm") + ": no such folder\n"},
+      {{"migrate", "afile", "keln"}, 2, "brax2keln: " + as_typed("afile") + ": is a file, not a folder\n"},
       {{"migrate", "brax2/keln", "brax2"}, 2,
-       "brax2keln: brax2/keln holds a KELN world and brax2 a BRAX2 world; the BRAX2 folder comes first: brax2keln "
-       "migrate brax2 brax2/keln\n"},
+       "brax2keln: " + as_typed("brax2/keln") + " holds a KELN world and " + as_typed("brax2") +
+           " a BRAX2 world; the BRAX2 folder comes first: brax2keln migrate " + as_typed("brax2") + " " +
+           as_typed("brax2/keln") + "\n"},
       {{"check", "brax2/keln", "brax2"}, 2,
-       "brax2keln: brax2/keln holds a KELN world and brax2 a BRAX2 world; the BRAX2 folder comes first: brax2keln "
-       "check brax2 brax2/keln\n"},
+       "brax2keln: " + as_typed("brax2/keln") + " holds a KELN world and " + as_typed("brax2") +
+           " a BRAX2 world; the BRAX2 folder comes first: brax2keln check " + as_typed("brax2") + " " +
+           as_typed("brax2/keln") + "\n"},
       {{"migrate", "brax2", "brax2/keln/.."}, 2,
-       "brax2keln: brax2/keln/..: is the BRAX2 folder; migrate writes into a folder of its own\n"},
+       "brax2keln: " + as_typed("brax2/keln/..") + ": is the BRAX2 folder; migrate writes into a folder of its own\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[2]);
@@ -136,12 +153,12 @@ TEST(MigrateFolders, TheKelnFolderIsWhatTheMigrationLeaves) {
   EXPECT_FALSE(fs::exists(dir / "keln/WELL.KSC"));
   EXPECT_NE(ReadFile(dir / "keln/POND.KSC").find("; my own line"), std::string::npos);
   EXPECT_EQ(ReadFile(dir / "keln/INTRO.ANS"), "ANSI ART\r\n");
-  const std::string report = ReadFile(dir / "keln/CHECK.TXT");
-  EXPECT_NE(report.find("keln/POND.KSC: warning: SOURCE-GONE: the last migration wrote it, and its source is gone from the "
+  const std::string report = Report(dir / "keln/CHECK.TXT");
+  EXPECT_NE(report.find(InReport("keln/POND.KSC") + ": warning: SOURCE-GONE: the last migration wrote it, and its source is gone from the "
                         "BRAX2 folder; it was edited since, so migrate keeps it\n"),
             std::string::npos)
       << report;
-  EXPECT_NE(report.find("keln/SHOW.KSC:3: warning: DATA-MISSING: OPENR \"*3NEWS.TXT\": the KELN folder holds no "
+  EXPECT_NE(report.find(InReport("keln/SHOW.KSC") + ":3: warning: DATA-MISSING: OPENR \"*3NEWS.TXT\": the KELN folder holds no "
                         "NEWS.TXT, nor does the BRAX2 folder\n"),
             std::string::npos)
       << report;
@@ -157,7 +174,7 @@ TEST(MigrateFolders, TheKelnFolderIsWhatTheMigrationLeaves) {
   WriteFile(dir / "keln/WELL.KSC", "#WELL\r\n#WISH\r\n HALT\r\n");
   r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
   c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
-  EXPECT_EQ(c.out, ReadFile(dir / "keln/CHECK.TXT"));
+  EXPECT_EQ(c.out, Report(dir / "keln/CHECK.TXT"));
   EXPECT_EQ(c.out.find("hot spot KSX *3WELL#wish: no script"), std::string::npos) << c.out;
 }
 
@@ -167,7 +184,7 @@ TEST(MigrateFolders, TheSwitchesOfTheMigrationAreRecordedAndCheckedWith) {
   ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln", "--no-indent"}, dir.path()).exit_code, 0);
   EXPECT_TRUE(ReadFile(dir / "keln/.BRAX2KELN-MIGRATION").starts_with("BRAX2KELN MIGRATION 2\nswitches --no-indent\n"));
   RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
-  EXPECT_EQ(c.out, ReadFile(dir / "keln/CHECK.TXT"));
+  EXPECT_EQ(c.out, Report(dir / "keln/CHECK.TXT"));
   EXPECT_EQ(c.out.find("KSC-EDITED"), std::string::npos) << c.out;
   // Switches given on the command line win.
   c = RunTool("brax2keln", {"check", "brax2", "keln", "--no-trim"}, dir.path());
@@ -308,7 +325,7 @@ TEST(MigrateFolders, TheRecipeByHandEndsWithEveryOutputInTheKelnFolder) {
   EXPECT_EQ(by_hand.exit_code, 0);
   fs::rename(dir / "keln", dir / "by-hand");
   ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
-  EXPECT_EQ(by_hand.out, ReadFile(dir / "keln/CHECK.TXT"));
+  EXPECT_EQ(by_hand.out, Report(dir / "keln/CHECK.TXT"));
 }
 
 // Run on both hosts: the migration writes the three tools' bytes, tells
@@ -343,9 +360,11 @@ TEST(MigrateOnEveryHost, TheSampleWorldGetsTheBytesOfTheThreeTools) {
 
   // CHECK.TXT ends its lines as the host does; check writes the same report.
   std::string expected = ReadFile(KIT_SOURCE_DIR "/examples/slips/BUNDLED.TXT");
-  for (const char* folder : {"brax2/", "keln/"}) {
+  // The report's paths join the folder as given with the host's separator.
+  for (const std::string folder : {"brax2/", "keln/"}) {
+    const std::string there = RunsWindowsTools() ? folder.substr(0, folder.size() - 1) + "\\" : folder;
     for (std::size_t at = expected.find(folder); at != std::string::npos; at = expected.find(folder, at + 1)) {
-      expected.replace(at, std::string(folder).size(), Shown(folder));
+      expected.replace(at, folder.size(), there);
     }
   }
   std::string host_lines;

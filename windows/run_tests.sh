@@ -57,6 +57,14 @@ posix_only=(
   # brax2keln.exe and its page are not yet run under Wine here.
   'Brax2keln*'
   'WorldPage.*'
+  # A migration stopped by strace at a system call; links and hard links
+  # that lead out of a folder or to an input; a sparse record of 3 GB; the
+  # progress bar on a pseudo-terminal.
+  'InterruptedMigration.*'
+  'MigrateFolders.NoOutputOfAnyCommandTakesThePlaceOfAnInput'
+  'MigrateFolders.LinksLeadingOutOfTheBrax2FolderAreNotRead'
+  'MigrateFolders.ARecordInAnyStateIsReadWithinItsBoundAndNamedAsTheCause'
+  'MigrateFolders.TheProgressBarStaysOnTheTerminalWhenTheOutputIsLogged'
 )
 filter="-$(IFS=:; echo "${posix_only[*]}")"
 

@@ -81,8 +81,8 @@ echo "sample world: Windows tools under Wine wrote the same $(wc -l <"$out/posix
 migrate() {
   local root=$1 runner=$2 bin=$3 suffix=$4 world=$5
   mkdir -p "$root"
-  cp -r "$world" "$root/brax2"
-  (cd "$root" && $runner "$bin/brax2keln$suffix" migrate brax2 keln </dev/null >"$root/console" 2>&1) ||
+  cp -r "$world" "$root/BRAX2"
+  (cd "$root" && $runner "$bin/brax2keln$suffix" migrate BRAX2 KELN </dev/null >"$root/console" 2>&1) ||
     [[ $? -eq 1 ]] || fail "brax2keln migrate failed in $root: $(cat "$root/console")"
 }
 mkdir -p "$out/worlds/sample" "$out/worlds/generated"
@@ -93,8 +93,8 @@ cp "$here"/brax2/*.REF "$out/worlds/sample/"
 for world in sample generated; do
   migrate "$out/migrate-$world/posix" "" "$build/bin" "" "$out/worlds/$world"
   migrate "$out/migrate-$world/windows" wine "$win/bin" ".exe" "$out/worlds/$world"
-  posix=$out/migrate-$world/posix/keln
-  windows=$out/migrate-$world/windows/keln
+  posix=$out/migrate-$world/posix/KELN
+  windows=$out/migrate-$world/windows/KELN
   count=0
   for file in "$posix"/*; do
     name=${file##*/}

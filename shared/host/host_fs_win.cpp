@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -227,9 +229,44 @@ void RemoveTreeW(const std::wstring& folder, int levels) {
   RemoveDirectoryW(folder.c_str());
 }
 
+// The new files being written, whose handles the handler closes first:
+// an open file can be neither deleted nor its folder removed.
+std::atomic<HANDLE> g_new_files[8];
+
+int AddNewFile(HANDLE h) {
+  for (std::size_t i = 0; i < std::size(g_new_files); ++i) {
+    HANDLE empty = nullptr;
+    if (g_new_files[i].compare_exchange_strong(empty, h)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void DropNewFile(int slot) {
+  if (slot >= 0) g_new_files[static_cast<std::size_t>(slot)].store(nullptr);
+}
+
+// A new file's sink, its handle known to the handler while it is open.
+class NewFileSink : public HandleSink {
+ public:
+  NewFileSink(HANDLE h, std::string path) : HandleSink(h, std::move(path)), slot_(AddNewFile(h)) {}
+  ~NewFileSink() override { DropNewFile(slot_); }
+  void Close() override {
+    DropNewFile(std::exchange(slot_, -1));
+    HandleSink::Close();
+  }
+
+ private:
+  int slot_;
+};
+
 BOOL WINAPI RemoveFolderOnControl(DWORD) {
   EnterCriticalSection(FolderAtSignalLock());
-  if (!g_folder_at_signal.empty()) RemoveTreeW(g_folder_at_signal, 2);
+  if (!g_folder_at_signal.empty()) {
+    for (auto& slot : g_new_files) {
+      if (HANDLE h = slot.exchange(nullptr)) CloseHandle(h);
+    }
+    RemoveTreeW(g_folder_at_signal, 2);
+  }
   LeaveCriticalSection(FolderAtSignalLock());
   return FALSE;  // then the next handler, in the end the system's
 }
@@ -468,7 +505,7 @@ std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path) {
     DWORD error = GetLastError();
     Fail(DosErrorForWin32(error), host_path, error);
   }
-  return std::make_unique<HandleSink>(h, host_path);
+  return std::make_unique<NewFileSink>(h, host_path);
 }
 
 void MoveEntry(const std::string& from, const std::string& to) {
