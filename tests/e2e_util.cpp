@@ -78,6 +78,11 @@ std::string ShownAsTyped(std::string typed) {
   return typed;
 }
 
+std::string InReport(std::string path) {
+  if (RunsWindowsTools()) std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 std::string ShownIn(const std::string& dir, const std::string& rel) {
   return Shown(std::filesystem::canonical(dir).string() + "/" + rel);
 }

@@ -44,6 +44,9 @@ std::string Shown(std::string path);
 // A path typed on the command line as the tools show it: "\" as "/" by
 // this host's tools; as typed but in upper case by the Windows tools.
 std::string ShownAsTyped(std::string typed);
+// A path of brax2keln's reports: the folder as given, with the host's
+// separator.
+std::string InReport(std::string path);
 // The absolute path of rel in the existing folder dir, as the tools show it.
 std::string ShownIn(const std::string& dir, const std::string& rel = "");
 // A one-line explanation on standard error: "<prefix>: <reason>" with the

@@ -105,7 +105,7 @@ TEST(HandEdits, TheDryRunTellsWhatMigrateThenDoes) {
                         " SY \"`7The Old Well `8- mind the rope\"\r\n>>>>>>> new conversion\r\n HALT\r\n"))
       << well;
   EXPECT_TRUE(Has(ReadFile(dir / "keln/CHECK.TXT"),
-                  Shown("keln/WELL.KSC") + ":7:1: error: MERGE-CONFLICT: your edit and the new conversion changed "
+                  InReport("keln/WELL.KSC") + ":7:1: error: MERGE-CONFLICT: your edit and the new conversion changed "
                                            "the same lines; both are kept here, to line 11, yours first"));
   EXPECT_TRUE(Has(m.out, "your edits merged with the new conversion: GATE.KSC, WELL.KSC (1 conflict)")) << m.out;
 
@@ -165,7 +165,8 @@ TEST(HandEdits, NothingIsReplacedUnseen) {
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_EQ(TreeOf(dir.path()), before);
   const std::string refusal =
-      "brax2keln: these files in keln are not as the last migration left them; nothing was written:\n"
+      "brax2keln: these files in " + Shown("keln") +
+      " are not as the last migration left them; nothing was written:\n"
       "  KMAP.DAT (changed since the last migration)\n"
       "  B2ITEMS.TXT (changed since the last migration)\n"
       "brax2keln: keep your edits elsewhere, or run again with --force to replace them (a copy of each is kept in " +

@@ -37,12 +37,6 @@ std::string Report(const std::string& path) {
   return text;
 }
 
-// A path of the report: the folder as given and the host's separator.
-std::string InReport(std::string path) {
-  if (RunsWindowsTools()) std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
