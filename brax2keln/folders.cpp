@@ -7,11 +7,13 @@
 namespace {
 
 // The entries of the folder whose names match pattern, links leading out of
-// it left out.
+// it left out. Of two names alike but for their letter case (TOWN.REF and
+// town.ref) the first in byte order stands, as quillon converts it alone.
 std::vector<ListedFile> ListScripts(ListedFolder& folder, const char* pattern) {
   std::vector<ListedFile> out;
   for (const FoundFile& f : folder.fs->FindFiles(folder.dir, Text(pattern))) {
     std::string path = folder.dir + f.host_name;
+    if (!out.empty() && out.back().name == f.name) continue;
     if (folder.MayRead(f.name, path)) out.push_back({f.name, path, f.size});
   }
   return out;
@@ -40,6 +42,12 @@ bool Inside(const std::string& path, const std::string& folder) {
 }
 
 }  // namespace
+
+std::string LastComponent(const std::string& path) {
+  std::size_t cut = path.size();
+  while (cut > 0 && !IsPathSeparator(path[cut - 1])) --cut;
+  return path.substr(cut);
+}
 
 std::string ShownFolder(const std::string& dir) {
   std::string host = HostPathOf(dir);

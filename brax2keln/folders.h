@@ -80,6 +80,8 @@ struct KelnFolder : ListedFolder {
 
 // The whole file at path (found case-blind); throws InputError naming path.
 std::string ReadWholeFile(FileSystem& fs, const std::string& path);
+// The last component of a path ("GATE.KSC" of "keln/GATE.KSC").
+std::string LastComponent(const std::string& path);
 // A folder as typed, in the host's path form, as messages show it: "\"
 // as "/" on POSIX; "/" as "\" and in upper case, as DOS shows paths, on
 // Windows.

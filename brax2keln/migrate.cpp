@@ -253,10 +253,7 @@ class Migration {
     left.side = Side::Keln;
     left.resolved = fs_.ResolvedPath(fs_.FindEntry(keln_.empty() ? "." : keln_));
     auto staged = [this](const std::string& name) {
-      std::string target = staged_.TargetPath(name);
-      std::size_t cut = target.size();
-      while (cut > 0 && !IsPathSeparator(target[cut - 1])) --cut;
-      return ListedFile{name, staged_.PathOf(name), sizes_[name], target.substr(cut)};
+      return ListedFile{name, staged_.PathOf(name), sizes_[name], LastComponent(staged_.TargetPath(name))};
     };
     left.kworld = staged("KWORLD.DAT");
     left.kmap = staged("KMAP.DAT");
@@ -273,20 +270,35 @@ class Migration {
     return left;
   }
 
-  // CHECK.TXT, the check of the KELN folder as it is left, and WORLD.HTML.
+  // CHECK.TXT, the check of the KELN folder as it is left, written as the
+  // findings come, and WORLD.HTML.
   std::vector<Finding> CheckAndDraw() {
     KelnFolder left = FolderAsLeft();
     auto has = [&](const std::string& name) {
       return staged_.IsStaged(name) || (removed_.count(name) == 0 && left.Find(name).has_value());
     };
-    std::vector<Finding> findings = WholeCheck(brax2_, left, options_.switches, gone_, has);
-    Stage("CHECK.TXT", false, [&](ByteSink& out) {
-      HostLineEnds lines(out);
-      // Its paths as check gives them, for the folders as given.
-      lines.Write(FindingReport(findings, {options_.brax2_dir, options_.keln_dir}));
-    });
-    Stage("WORLD.HTML", false, [&](ByteSink& out) { out.Write(BuildPreview(brax2_, left, findings)); });
-    return findings;
+    Output report = Begin("CHECK.TXT", false);
+    HostLineEnds lines(*report.hashed);
+    // Its paths as check gives them, for the folders as given.
+    std::unique_ptr<ReportWriter> writer =
+        MakeReportWriter(ReportFormat::Text, {options_.brax2_dir, options_.keln_dir}, false,
+                         [&lines](std::string_view text) { lines.Write(text); });
+    struct Report : FindingSink {
+      ReportWriter& writer;
+      std::vector<Finding> findings;  // for the picture
+      FindingTotals totals;
+      explicit Report(ReportWriter& w) : writer(w) {}
+      void Add(Finding f) override {
+        writer.Add(f);
+        totals.Count(f);
+        findings.push_back(std::move(f));
+      }
+    } sink(*writer);
+    WholeCheck(brax2_, left, options_.switches, gone_, has, sink);
+    writer->Finish(sink.totals);
+    End(report);
+    Stage("WORLD.HTML", false, [&](ByteSink& out) { out.Write(BuildPreview(brax2_, left, sink.findings)); });
+    return std::move(sink.findings);
   }
 
   void StageRecord() {
@@ -414,11 +426,8 @@ void ListPlans(Console& console, const std::vector<OutputPlan>& plans, bool forc
 
 // A failure in the staging folder named as the designer knows the output.
 FileError AsShown(const FileError& e, const std::string& keln) {
-  std::size_t at = e.path.find(kStagingFolder);
-  if (at == std::string::npos) return e;
-  std::size_t cut = e.path.size();
-  while (cut > 0 && !IsPathSeparator(e.path[cut - 1])) --cut;
-  return FileError(e.code, keln + e.path.substr(cut), e.what());
+  if (e.path.find(kStagingFolder) == std::string::npos) return e;
+  return FileError(e.code, keln + LastComponent(e.path), e.what());
 }
 
 std::vector<std::pair<EntryStatus, std::string>> InputsOf(FileSystem& fs, const Brax2Folder& brax2) {

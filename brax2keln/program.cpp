@@ -134,11 +134,7 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
 }
 
 // The folder part of a path as typed ("" for the working directory).
-std::string FolderOf(const std::string& path) {
-  std::size_t cut = path.size();
-  while (cut > 0 && !IsPathSeparator(path[cut - 1])) --cut;
-  return path.substr(0, cut);
-}
+std::string FolderOf(const std::string& path) { return path.substr(0, path.size() - LastComponent(path).size()); }
 
 // Refuses a page that would take the place of an input or lie in the BRAX2
 // folder, before anything is read or written. Throws InputError.

@@ -105,9 +105,9 @@ TEST(Brax2kelnSeam, AMoveThatFailsPartWayLeavesTheLastMigrationWhole) {
   w.fs.WriteFile(At("brax2" + kSep + "HALL.REF"), Lines({"@#start", "@do goto start"}));
   const std::map<std::string, std::string> changed_input = w.fs.Files();
   int moves = 0;
-  int fail_from = 4;  // the moves of the first outputs are made
+  // The fourth move fails: those of the first outputs were made.
   w.fs.before_change = [&](const std::string& change, const std::string& path) {
-    if (change == "move" && ++moves == fail_from) throw FileError(5, path, "Operation not permitted");
+    if (change == "move" && ++moves == 4) throw FileError(5, path, "Operation not permitted");
   };
   EXPECT_EQ(w.Run({"migrate", "brax2", "keln"}), 4);
   EXPECT_TRUE(w.console.err.ends_with(": Operation not permitted; the moves made were undone, and the KELN folder "
@@ -119,7 +119,6 @@ TEST(Brax2kelnSeam, AMoveThatFailsPartWayLeavesTheLastMigrationWhole) {
   // When the moves cannot be undone either, the journal stays, and the next
   // run of any command finishes the migration and says so.
   moves = 0;
-  fail_from = 0;
   w.fs.before_change = [&](const std::string& change, const std::string& path) {
     if (change == "move" && ++moves >= 4) throw FileError(5, path, "Operation not permitted");
   };

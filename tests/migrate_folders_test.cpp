@@ -216,6 +216,16 @@ TEST(MigrateFolders, LinksLeadingOutOfTheBrax2FolderAreNotRead) {
   EXPECT_EQ(r.err, "brax2keln: brax2/WORLD.DAT: a link that leads out of the BRAX2 folder; it was not read\n");
 }
 
+TEST(MigrateFolders, NamesakesAreMigratedOnceAsQuillonConvertsThem) {
+  TempDir dir;
+  MakeSampleWorld(dir);
+  WriteFile(dir / "brax2/gate.ref", "@#start\r\n@do goto nowhere\r\n");
+  RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("  12 KSC scripts"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(dir / "keln/GATE.KSC").find("nowhere"), std::string::npos);  // GATE.REF's
+}
+
 TEST(MigrateFolders, ARecordInAnyStateIsReadWithinItsBoundAndNamedAsTheCause) {
   TempDir dir;
   MakeSampleWorld(dir);

@@ -59,12 +59,13 @@ posix_only=(
   'WorldPage.*'
   # A migration stopped by strace at a system call; links and hard links
   # that lead out of a folder or to an input; a sparse record of 3 GB; the
-  # progress bar on a pseudo-terminal.
+  # progress bar on a pseudo-terminal; names alike but for their letter case.
   'InterruptedMigration.*'
   'MigrateFolders.NoOutputOfAnyCommandTakesThePlaceOfAnInput'
   'MigrateFolders.LinksLeadingOutOfTheBrax2FolderAreNotRead'
   'MigrateFolders.ARecordInAnyStateIsReadWithinItsBoundAndNamedAsTheCause'
   'MigrateFolders.TheProgressBarStaysOnTheTerminalWhenTheOutputIsLogged'
+  'MigrateFolders.NamesakesAreMigratedOnceAsQuillonConvertsThem'
 )
 filter="-$(IFS=:; echo "${posix_only[*]}")"
 

@@ -250,8 +250,8 @@ StagedFolder::~StagedFolder() {
   if (committed_) return;
   try {
     RemoveTree(fs_, staging_);
-  } catch (const FileError&) {
-    // The next run removes what is left.
+  } catch (...) {
+    // The next run removes what is left (also after running out of memory).
   }
   fs_.RemoveAtEndingSignal({});
 }
