@@ -277,7 +277,7 @@ class Migration {
     auto has = [&](const std::string& name) {
       return staged_.IsStaged(name) || (removed_.count(name) == 0 && left.Find(name).has_value());
     };
-    Output report = Begin("CHECK.TXT", false);
+    Output report = Begin("CHECK.TXT");
     HostLineEnds lines(*report.hashed);
     // Its paths as check gives them, for the folders as given.
     std::unique_ptr<ReportWriter> writer =
@@ -296,7 +296,7 @@ class Migration {
     } sink(*writer);
     WholeCheck(brax2_, left, options_.switches, gone_, has, sink);
     writer->Finish(sink.totals);
-    End(report);
+    Planned(PlanByRecord("CHECK.TXT", End(report), false));
     Stage("WORLD.HTML", false, [&](ByteSink& out) { out.Write(BuildPreview(brax2_, left, sink.findings)); });
     return std::move(sink.findings);
   }
