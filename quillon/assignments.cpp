@@ -11,7 +11,7 @@
 
 namespace {
 
-bool HasItemPrefix(const Text& w) { return PosOf("`i", w) != 0; }
+bool HasItemPrefix(std::string_view w) { return w.find("`i") != std::string_view::npos; }
 
 // The words before the operator in the statement text: the target variable,
 // and "@do" unless the line began with the variable itself or the word shift
@@ -39,14 +39,22 @@ Text StringValue(const Statement& st) {
 
 }  // namespace
 
-bool IsAssignmentOperator(const Text& word) {
-  if (!word.empty() && std::string_view("+-/*=").find(word.First()) != std::string_view::npos) return true;
-  return word == "is" || word == "add" || word == "random";
+bool IsAssignmentOperator(std::string_view word) {
+  if (word.empty()) return false;
+  switch (word.front()) {
+    case '+':
+    case '-':
+    case '/':
+    case '*':
+    case '=':
+      return true;
+    default:
+      return word == "is" || word == "add" || word == "random";
+  }
 }
 
 void ShiftWords(Statement& st) {
-  for (int n = Statement::kWords - 1; n >= 1; --n) st.W[n + 1] = st.W[n];
-  st.W[1] = "do";
+  st.W.ShiftUp("do");
   st.Shifted = true;
 }
 
@@ -64,15 +72,15 @@ bool TranslateAssignment(ScriptState& s, Statement& st) {
     WriteStatement(s, "STRLEN " + TranslateVariables(st.W[5]));
     st.W[4] = "~5";
   }
-  st.W[2] = TranslateVariables(st.W[2]);
-  if (st.W[2] == "^1") st.W[4] = TranslateMapNumber(st.W[4]);
+  st.W[2] = st.Keep(TranslateVariables(st.W[2]));
+  if (st.W[2] == "^1") st.W[4] = st.Keep(TranslateMapNumber(Text(st.W[4])));
   if (st.W[2] == "\\105" && st.W[3] == "is" && st.W[4] == "0") st.W[4] = "65535";
   const bool string_target = st.W[2].First() == '$';
   if (string_target && st.W[3] == "+") st.W[3] = "add";
 
   // A string takes the whole rest of the line, whether its operator was
   // written as a word ("is", "add") or as a sign ("=", "+").
-  const Text value = string_target && (st.W[3] == "is" || st.W[3] == "add") ? StringValue(st) : st.W[4];
+  const Text value = string_target && (st.W[3] == "is" || st.W[3] == "add") ? StringValue(st) : Text(st.W[4]);
   const Text& op = st.W[3];
 
   if (op == "+" && HasItemPrefix(st.W[2])) {

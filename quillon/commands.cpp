@@ -37,15 +37,20 @@ constexpr FixedCommand kFixedCommands[] = {
 // Keywords that have no KSC counterpart: the line is dropped.
 constexpr std::string_view kDroppedKeywords[] = {"update", "version", "pauseon", "pauseoff", "declare", "nocheck"};
 
-// The target script's name without the ".ksx" that ".REF" turned into.
-void DropScriptExtension(Text& file) { ReplaceAll(file, ".ksx", ""); }
+// The target script's name without the ".ksx" that ".REF" turned into; the
+// word keeps the name for the tests after this one.
+void DropScriptExtension(Statement& st, Word& file) {
+  Text name(file);
+  ReplaceAll(name, ".ksx", "");
+  if (name.size() != file.size()) file = st.Keep(name);
+}
 
 // A jump to label, in file when the statement names one ("... in file"):
 // a chain to another script, or a GOTO within this one.
-Text BuildChainOrGoto(ScriptState& s, const Text& label, bool in, Text& file) {
-  DropScriptExtension(file);
-  if (in && !IsConvertedScript(s, file)) return BuildJump(s, "KSX \"*3", file + "#" + label + "\"");
-  return BuildJump(s, "GOTO ", label);
+Text BuildChainOrGoto(ScriptState& s, Statement& st, Word label, bool in, Word& file) {
+  DropScriptExtension(st, file);
+  if (in && !IsConvertedScript(s, Text(file))) return BuildJump(s, "KSX \"*3", file + "#" + label + "\"");
+  return BuildJump(s, "GOTO ", Text(label));
 }
 
 }  // namespace
@@ -113,16 +118,16 @@ void TranslateScreenCommands(ScriptState& s, Statement& st) {
 void TranslateJumpCommands(ScriptState& s, Statement& st) {
   if (st.W[1] == "routine") {
     if (st.W[3] == "in") {
-      DropScriptExtension(st.W[4]);
+      DropScriptExtension(st, st.W[4]);
       st.text = BuildJump(s, "CALL \"*3", st.W[4] + "#" + st.W[2] + "\"");
     } else {
       st.text = BuildJump(s, "GOSUB ", st.W[2]);
     }
   }
-  if (st.W[1] == "run") st.text = BuildChainOrGoto(s, st.W[2], st.W[3] == "in", st.W[4]);
+  if (st.W[1] == "run") st.text = BuildChainOrGoto(s, st, st.W[2], st.W[3] == "in", st.W[4]);
   if (st.W[1] == "goto") st.text = BuildJump(s, "GOTO ", st.W[2]);
   if (st.W[2] == "goto") {
-    Text line = BuildChainOrGoto(s, st.W[3], st.W[4] == "in", st.W[5]);
+    Text line = BuildChainOrGoto(s, st, st.W[3], st.W[4] == "in", st.W[5]);
     if (!line.empty()) WriteStatement(s, line);
     st.text.Clear();
   }

@@ -26,22 +26,23 @@ Text BuildCondition(ScriptState& s, Statement& st) {
     WriteStatement(s, "GB " + TranslateVariables(st.W[3]) + ", " + TranslateVariables(st.W[4]));
     return st.W[5] == "1" ? Text("IF (~5)") : "IF (~5 = " + st.W[5] + ") ";
   }
+  // The words are read no more once the condition is built.
+  Text comparison(st.W[3]);
   if (BeginsWith(st.W[2], "`i")) {
-    WriteStatement(s, "HASITEM " + DropLeadingZero(SubText(st.W[2], 3)));
-    TranslateComparison(st.W[3]);
-    return "IF (~5 " + st.W[3] + " " + st.W[4] + ") ";
+    WriteStatement(s, "HASITEM " + DropLeadingZero(SubText(Text(st.W[2]), 3)));
+    TranslateComparison(comparison);
+    return "IF (~5 " + comparison + " " + st.W[4] + ") ";
   }
   if (st.W[3] == "exists" || st.W[3] == "exist") {
-    ReplaceAll(st.W[2], "mail\\mail&playernum.dat", "mail\\mail.~10");
-    WriteStatement(s, "EXIST \"*3" + TranslateVariables(st.W[2]) + "\"");
+    Text file(st.W[2]);
+    ReplaceAll(file, "mail\\mail&playernum.dat", "mail\\mail.~10");
+    WriteStatement(s, "EXIST \"*3" + TranslateVariables(file) + "\"");
     return st.W[4] == "true" ? Text("IF (~5) ") : Text("IF (~5 = 0) ");
   }
-  st.W[2] = TranslateVariables(st.W[2]);
-  st.W[4] = TranslateVariables(st.W[4]);
   // Only the comparison word becomes an operator; the operands stay as
   // written even when they hold "is", "more", "less" or "not".
-  TranslateComparison(st.W[3]);
-  return "IF (" + st.W[2] + " " + st.W[3] + " " + st.W[4] + ") ";
+  TranslateComparison(comparison);
+  return "IF (" + TranslateVariables(st.W[2]) + " " + comparison + " " + TranslateVariables(st.W[4]) + ") ";
 }
 
 // How many words the condition of an IF line takes, by the words as the
@@ -105,8 +106,8 @@ void TranslateIf(ScriptState& s, Statement& st) {
     s.LookaheadLine = Text(rest);
   }
 
-  if (st.W[2] == "map") st.W[4] = TranslateMapNumber(st.W[4]);
-  if (st.W[4] == "map") st.W[2] = TranslateMapNumber(st.W[2]);
+  if (st.W[2] == "map") st.W[4] = st.Keep(TranslateMapNumber(Text(st.W[4])));
+  if (st.W[4] == "map") st.W[2] = st.Keep(TranslateMapNumber(Text(st.W[2])));
   if (st.W[4] == "not") {
     st.W[3] = "not";
     st.W[4] = st.W[5];

@@ -11,9 +11,10 @@
 
 namespace {
 
-// Splits LowerLine at single blanks into W[1]..W[50] of a fresh statement,
-// whose words are all empty. A leading "@" of a word is dropped; the list
-// ends after the first word that is then empty.
+// Splits LowerLine at single blanks into W[1]..W[50] of a statement whose
+// words are all empty, each a view of its part of LowerLine. A leading "@"
+// of a word is dropped; the list ends after the first word that is then
+// empty.
 void SplitWords(Statement& st) {
   std::string_view rest = st.LowerLine.view();
   bool more = !rest.empty();
@@ -26,7 +27,7 @@ void SplitWords(Statement& st) {
       rest.remove_prefix(blank + 1);
     }
     if (!word.empty() && word.front() == '@') word.remove_prefix(1);
-    st.W[n].Assign(word);
+    st.W[n] = word;
     if (word.empty()) break;
   }
 }
@@ -49,7 +50,6 @@ void ReplaceScriptExtensions(Text& text) {
 // comment or a label line).
 bool Prepare(ScriptState& s, Statement& st) {
   s.LabelLine = false;
-  st.OpensIf = false;
   s.LookaheadLine.Clear();
 
   TrimBlanks(st.text);
@@ -220,7 +220,7 @@ bool RunConstructs(ScriptState& s, Statement& st) {
   }
   if (st.W[1] == "write") TranslateWriteLine(s, st, true);
   if (st.W[1] == "label") {
-    UpCaseInPlace(st.W[2]);
+    st.W[2] = st.Keep(UpCaseText(Text(st.W[2])));
     st.text = "@" + st.W[2];
     s.LabelLine = true;
   }
@@ -242,12 +242,12 @@ void WriteWaitingIfs(ScriptState& s) {
   s.OwedEndifs.clear();
 }
 
-void TranslateStatement(ScriptState& s, Text& line) {
-  Statement st;
+void TranslateStatement(ScriptState& s, const Text& line) {
+  Statement& st = s.Work;
+  st.Reset();
   st.text = line;
   if (!Prepare(s, st)) {
     if (s.Observer) s.Observer->StatementTranslated(line, Text());
-    line = st.text;
     return;
   }
   Text rest;  // what the closing step was left, for the observer
@@ -268,5 +268,4 @@ void TranslateStatement(ScriptState& s, Text& line) {
     CloseStatement(s, st);
   }
   if (s.Observer) s.Observer->StatementTranslated(line, rest);
-  line = st.text;
 }

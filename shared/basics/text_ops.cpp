@@ -29,8 +29,7 @@ Text IntToText(std::int64_t n) {
   return Text(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
 }
 
-std::int32_t TextToInt(const Text& s) {
-  std::string_view v = s.view();
+std::int32_t TextToInt(std::string_view v) {
   std::size_t i = 0;
   while (i < v.size() && v[i] == ' ') ++i;
   bool negative = false;
