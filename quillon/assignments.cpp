@@ -59,7 +59,7 @@ void ShiftWords(Statement& st) {
 }
 
 bool TranslateAssignment(ScriptState& s, Statement& st) {
-  if (st.W[3] == "=") st.W[3] = "is";
+  if (st.W[3] == "=") st.W.Set(3) = "is";
 
   if (st.W[4] == "getname" || st.W[4] == "deleted") {
     WriteStatement(s, "ALTREADPLAYER *3PLAYER.DAT, " + TranslateVariables(st.W[5]));
@@ -70,13 +70,13 @@ bool TranslateAssignment(ScriptState& s, Statement& st) {
 
   if (st.W[4] == "length") {
     WriteStatement(s, "STRLEN " + TranslateVariables(st.W[5]));
-    st.W[4] = "~5";
+    st.W.Set(4) = "~5";
   }
-  st.W[2] = st.Keep(TranslateVariables(st.W[2]));
-  if (st.W[2] == "^1") st.W[4] = st.Keep(TranslateMapNumber(Text(st.W[4])));
-  if (st.W[2] == "\\105" && st.W[3] == "is" && st.W[4] == "0") st.W[4] = "65535";
+  st.W.Set(2) = st.Keep(TranslateVariables(st.W[2]));
+  if (st.W[2] == "^1") st.W.Set(4) = st.Keep(TranslateMapNumber(Text(st.W[4])));
+  if (st.W[2] == "\\105" && st.W[3] == "is" && st.W[4] == "0") st.W.Set(4) = "65535";
   const bool string_target = st.W[2].First() == '$';
-  if (string_target && st.W[3] == "+") st.W[3] = "add";
+  if (string_target && st.W[3] == "+") st.W.Set(3) = "add";
 
   // A string takes the whole rest of the line, whether its operator was
   // written as a word ("is", "add") or as a sign ("=", "+").
@@ -100,7 +100,7 @@ bool TranslateAssignment(ScriptState& s, Statement& st) {
     st.text = (st.W[4] == "0" ? "DROPITEM " : "GIVEITEM ") + SubText(st.W[2], 3);
   } else if (st.W[2] == "dead") {
     // BRAX2's dead flag is KSC's bit 7 of ~6, inverted.
-    st.W[4] = st.W[4] == "0" ? "1" : "0";
+    st.W.Set(4) = st.W[4] == "0" ? "1" : "0";
     st.text = "SB ~6, 7, " + st.W[4];
   } else if (op == "add") {
     st.text = "STRCAT " + st.W[2] + ", \"" + TranslateVariables(QuoteText(value)) + "\"";

@@ -118,16 +118,16 @@ void TranslateScreenCommands(ScriptState& s, Statement& st) {
 void TranslateJumpCommands(ScriptState& s, Statement& st) {
   if (st.W[1] == "routine") {
     if (st.W[3] == "in") {
-      DropScriptExtension(st, st.W[4]);
+      DropScriptExtension(st, st.W.Set(4));
       st.text = BuildJump(s, "CALL \"*3", st.W[4] + "#" + st.W[2] + "\"");
     } else {
       st.text = BuildJump(s, "GOSUB ", st.W[2]);
     }
   }
-  if (st.W[1] == "run") st.text = BuildChainOrGoto(s, st, st.W[2], st.W[3] == "in", st.W[4]);
+  if (st.W[1] == "run") st.text = BuildChainOrGoto(s, st, st.W[2], st.W[3] == "in", st.W.Set(4));
   if (st.W[1] == "goto") st.text = BuildJump(s, "GOTO ", st.W[2]);
   if (st.W[2] == "goto") {
-    Text line = BuildChainOrGoto(s, st, st.W[3], st.W[4] == "in", st.W[5]);
+    Text line = BuildChainOrGoto(s, st, st.W[3], st.W[4] == "in", st.W.Set(5));
     if (!line.empty()) WriteStatement(s, line);
     st.text.Clear();
   }

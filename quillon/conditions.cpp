@@ -79,15 +79,15 @@ void TranslateIf(ScriptState& s, Statement& st) {
     WriteStatement(s, "STRLEN " + TranslateVariables(st.W[5]));
     for (int n = 1; n <= 5; ++n) {
       if (st.W[n] == "length") {
-        st.W[n] = "~5";
-        st.W[n + 1].Clear();
+        st.W.Set(n) = "~5";
+        st.W.Set(n + 1).Clear();
       }
     }
   }
   if (PosOf("dead", st.LowerLine) != 0) {
     WriteStatement(s, "GB ~6, 7");
-    st.W[2] = "~5";
-    st.W[4] = st.W[4] == "0" ? "1" : "0";
+    st.W.Set(2) = "~5";
+    st.W.Set(4) = st.W[4] == "0" ? "1" : "0";
   }
 
   // The rest of the line is the next statement. A line without any blank
@@ -106,11 +106,11 @@ void TranslateIf(ScriptState& s, Statement& st) {
     s.LookaheadLine = Text(rest);
   }
 
-  if (st.W[2] == "map") st.W[4] = st.Keep(TranslateMapNumber(Text(st.W[4])));
-  if (st.W[4] == "map") st.W[2] = st.Keep(TranslateMapNumber(Text(st.W[2])));
+  if (st.W[2] == "map") st.W.Set(4) = st.Keep(TranslateMapNumber(Text(st.W[4])));
+  if (st.W[4] == "map") st.W.Set(2) = st.Keep(TranslateMapNumber(Text(st.W[2])));
   if (st.W[4] == "not") {
-    st.W[3] = "not";
-    st.W[4] = st.W[5];
+    st.W.Set(3) = "not";
+    st.W.Set(4) = st.W[5];
   }
 
   st.text = BuildCondition(s, st);

@@ -2,6 +2,8 @@
 // statements; it cuts labels the same way wherever they appear.
 #pragma once
 
+#include <string_view>
+
 #include "basics/text.h"
 #include "script_state.h"
 
@@ -13,5 +15,4 @@ bool IsConvertedScript(const ScriptState& s, const Text& name);
 
 // The KSC statement for prefix and BRAX2 target, or "" when a computed
 // target has been written out as lines already.
-Text BuildJump(ScriptState& s, const Text& prefix, const Text& target);
-void ShapeLabel(ScriptState& s, Text& head, Text& label, Text& tail);
+Text BuildJump(ScriptState& s, std::string_view prefix, std::string_view target);

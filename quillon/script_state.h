@@ -99,6 +99,10 @@ struct ScriptState {
 
   // The statement being translated, one for every line in turn.
   Statement Work;
+  // The script's name as ScriptName found it, and the ScriptInName it was
+  // found for.
+  mutable std::string ScriptNameOf;
+  mutable Text ScriptNameFound;
 };
 
 // Ties a script's input and output to s for the life of the scope:

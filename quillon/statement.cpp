@@ -27,7 +27,7 @@ void SplitWords(Statement& st) {
       rest.remove_prefix(blank + 1);
     }
     if (!word.empty() && word.front() == '@') word.remove_prefix(1);
-    st.W[n] = word;
+    st.W.Set(n) = word;
     if (word.empty()) break;
   }
 }
@@ -220,7 +220,7 @@ bool RunConstructs(ScriptState& s, Statement& st) {
   }
   if (st.W[1] == "write") TranslateWriteLine(s, st, true);
   if (st.W[1] == "label") {
-    st.W[2] = st.Keep(UpCaseText(Text(st.W[2])));
+    st.W.Set(2) = st.Keep(UpCaseText(Text(st.W[2])));
     st.text = "@" + st.W[2];
     s.LabelLine = true;
   }

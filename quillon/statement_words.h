@@ -50,14 +50,14 @@ class KeptTexts {
 };
 
 // The words W[1] to W[50] of a statement (W[0] is unused; missing words
-// are empty). Each word reached for a change is noted, so that Clear has
-// only those to empty.
+// are empty). A word is changed through Set, which notes it, so that Clear
+// has only the words up to the last one changed to empty.
 class Words {
  public:
   static constexpr int kCount = 50;
 
   const Word& operator[](int n) const { return w_[n]; }
-  Word& operator[](int n) {
+  Word& Set(int n) {
     if (n > last_) last_ = n;
     return w_[n];
   }

@@ -68,8 +68,8 @@ void TranslateWriteLine(ScriptState& s, Statement& st, bool statement_form) {
       WriteStatement(s, out);
     }
   }
-  st.W[1].Clear();
-  st.W[2].Clear();
+  st.W.Set(1).Clear();
+  st.W.Set(2).Clear();
 }
 
 void TranslateTextBlock(ScriptState& s, Statement& st) {
