@@ -31,16 +31,21 @@ class TextWriter {
  public:
   explicit TextWriter(ByteSink& sink) : sink_(sink) {}
   void Write(std::string_view s) { sink_.Write(s); }
-  void WriteLine(std::string_view s) {
+  void WriteLine(std::string_view s) { WriteLine({}, s); }
+  // The line first and then s, and its end.
+  void WriteLine(std::string_view first, std::string_view s) {
     // A line of a text's length goes to the sink in one piece with its end.
-    if (s.size() <= Text::kMaxLength) {
+    if (first.size() + s.size() <= Text::kMaxLength) {
       char line[Text::kMaxLength + 2];
-      if (!s.empty()) std::memcpy(line, s.data(), s.size());
-      line[s.size()] = '\r';
-      line[s.size() + 1] = '\n';
-      sink_.Write(line, s.size() + 2);
+      if (!first.empty()) std::memcpy(line, first.data(), first.size());
+      if (!s.empty()) std::memcpy(line + first.size(), s.data(), s.size());
+      const std::size_t n = first.size() + s.size();
+      line[n] = '\r';
+      line[n + 1] = '\n';
+      sink_.Write(line, n + 2);
       return;
     }
+    sink_.Write(first);
     sink_.Write(s);
     sink_.Write("\r\n", 2);
   }
