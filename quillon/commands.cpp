@@ -40,6 +40,7 @@ constexpr std::string_view kDroppedKeywords[] = {"update", "version", "pauseon",
 // The target script's name without the ".ksx" that ".REF" turned into; the
 // word keeps the name for the tests after this one.
 void DropScriptExtension(Statement& st, Word& file) {
+  if (file.find('.') == std::string_view::npos) return;
   Text name(file);
   ReplaceAll(name, ".ksx", "");
   if (name.size() != file.size()) file = st.Keep(name);
@@ -50,7 +51,7 @@ void DropScriptExtension(Statement& st, Word& file) {
 Text BuildChainOrGoto(ScriptState& s, Statement& st, Word label, bool in, Word& file) {
   DropScriptExtension(st, file);
   if (in && !IsConvertedScript(s, Text(file))) return BuildJump(s, "KSX \"*3", file + "#" + label + "\"");
-  return BuildJump(s, "GOTO ", Text(label));
+  return BuildJump(s, "GOTO ", label);
 }
 
 }  // namespace

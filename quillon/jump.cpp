@@ -100,7 +100,7 @@ Text ShapeLabel(ScriptState& s, const Text& head, std::string_view label, std::s
 
 }  // namespace
 
-Text ScriptName(const ScriptState& s) {
+const Text& ScriptName(const ScriptState& s) {
   if (s.ScriptNameOf != s.ScriptInName) {
     Text name = FileNameOf(s.ScriptInName);
     ReplaceAll(name, ".REF", "");

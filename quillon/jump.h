@@ -9,7 +9,7 @@
 
 // The name of the script being converted: its file name without ".REF"
 // ("TOWN.REF" gives "TOWN").
-Text ScriptName(const ScriptState& s);
+const Text& ScriptName(const ScriptState& s);
 // True when name (any letter case) is the script being converted.
 bool IsConvertedScript(const ScriptState& s, const Text& name);
 
