@@ -81,7 +81,7 @@ bool TranslateAssignment(ScriptState& s, Statement& st) {
   // A string takes the whole rest of the line, whether its operator was
   // written as a word ("is", "add") or as a sign ("=", "+").
   const Text value = string_target && (st.W[3] == "is" || st.W[3] == "add") ? StringValue(st) : Text(st.W[4]);
-  const Text& op = st.W[3];
+  const Word op = st.W[3];
 
   if (op == "+" && HasItemPrefix(st.W[2])) {
     st.text = "GIVEITEM " + DropLeadingZero(SubText(st.W[2], 3));

@@ -74,7 +74,7 @@ void TranslateWriteLine(ScriptState& s, Statement& st, bool statement_form) {
 
 void TranslateTextBlock(ScriptState& s, Statement& st) {
   WriteStatement(s, "TEXT");
-  s.LookaheadLine = ForEachBlockLine(s, [&](const Text& line) { WriteDirectLine(s, TranslateVariables(line)); });
+  s.LookaheadLine = ForEachBlockLine(s, [&](Text& line) { WriteDirectLine(s, TranslateVariablesInPlace(line)); });
   WriteStatement(s, "ENDTEXT");
   if (st.LowerLine == "@show scroll") WriteStatement(s, "KEY");
   st.text.Clear();

@@ -48,6 +48,16 @@ std::uint8_t MarksIn(const Text& s) {
   return marks;
 }
 
+// True when s holds "last" in any letter case. "c | 0x20" is the lower case
+// of a letter and differs from every letter for the other characters.
+bool HoldsLast(const Text& s) {
+  auto folded = [&](std::size_t i) { return static_cast<char>(s[i] | 0x20); };
+  for (std::size_t i = 0; i + 4 <= s.size(); ++i) {
+    if (folded(i) == 'l' && folded(i + 1) == 'a' && folded(i + 2) == 's' && folded(i + 3) == 't') return true;
+  }
+  return false;
+}
+
 static_assert(std::size(NameTable) <= 32, "the rows of NameTable are one bit each of a 32-bit set");
 
 // True when the characters of a and b agree where they overlap, b placed at
@@ -178,7 +188,7 @@ Text& TranslateVariablesInPlace(Text& s) {
   if (marks & kCodeMark) TranslateCodesInPlace(s);
 
   // Every name holds an "&" or begins with "last".
-  if (marks & (kAmpersand | kLetterL)) {
+  if ((marks & kAmpersand) || ((marks & kLetterL) && HoldsLast(s))) {
     if (!TranslateByScan(s)) ApplyRowsInOrder(s);
   }
   if (marks & kAmpersand) {
