@@ -39,7 +39,7 @@ Text StringValue(const Statement& st) {
 
 }  // namespace
 
-bool IsAssignmentOperator(std::string_view word) {
+bool IsAssignmentOperator(Word word) {
   if (word.empty()) return false;
   switch (word.front()) {
     case '+':

@@ -189,7 +189,7 @@ class HoldScope {
 // the words and the text as the earlier ones left them. Returns false when
 // the statement is complete without the closing step.
 bool RunConstructs(ScriptState& s, Statement& st) {
-  const Text& lower = st.LowerLine;
+  const Word lower = st.LowerLine.view();
   if (BeginsWith(lower, "@do talk")) WriteTalkLine(s, st);
   if (lower == "@do addlog") WriteStatement(s, TranslateLogLine(s));
   if (lower == "@do write") TranslateWriteLine(s, st, false);

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "basics/text.h"
@@ -25,6 +27,19 @@ class Word : public std::string_view {
   char First() const { return empty() ? '\0' : front(); }
   void Clear() { *this = Word(); }
 };
+
+// A word against a literal, as the tests of the statement chain compare
+// them: the lengths first, then the characters, whose count is known here
+// (no call for the comparison).
+template <typename W, std::size_t N>
+  requires std::is_same_v<W, Word>
+bool operator==(const W& w, const char (&literal)[N]) {
+  if constexpr (N == 1) {
+    return w.empty();
+  } else {
+    return w.size() == N - 1 && std::memcmp(w.data(), literal, N - 1) == 0;
+  }
+}
 
 inline Text operator+(const char* a, Word b) { return Text(a) += b; }
 inline Text operator+(Word a, const char* b) { return Text(a) += b; }
