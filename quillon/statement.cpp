@@ -1,6 +1,7 @@
 #include "statement.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "basics/text_ops.h"
 #include "basics/variables.h"
@@ -35,13 +36,19 @@ void SplitWords(Statement& st) {
 // ".REF" in any letter case becomes ".KSX", every time: a script named in a
 // statement is named by its KSC file. Labels and words keep their "ref".
 void ReplaceScriptExtensions(Text& text) {
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    if (text[i] == '.' && UpCaseChar(text[i + 1]) == 'R' && UpCaseChar(text[i + 2]) == 'E' &&
-        UpCaseChar(text[i + 3]) == 'F') {
+  const char* const begin = text.data();
+  const char* const last = begin + (text.size() >= 4 ? text.size() - 3 : 0);  // past the last "." that fits
+  for (const char* p = begin; p < last;) {
+    const void* dot = std::memchr(p, '.', static_cast<std::size_t>(last - p));
+    if (dot == nullptr) break;
+    const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(dot) - begin);
+    if (UpCaseChar(text[i + 1]) == 'R' && UpCaseChar(text[i + 2]) == 'E' && UpCaseChar(text[i + 3]) == 'F') {
       text[i + 1] = 'K';
       text[i + 2] = 'S';
       text[i + 3] = 'X';
-      i += 3;
+      p = begin + i + 4;
+    } else {
+      p = begin + i + 1;
     }
   }
 }
@@ -79,11 +86,13 @@ bool Prepare(ScriptState& s, Statement& st) {
   }
 
   // A line that starts with a BRAX2 variable is an assignment: "money + 5".
-  Text first(st.LowerLine.view().substr(0, st.LowerLine.view().find(' ')));
-  Text translated = first;
-  if (TranslateVariablesInPlace(translated) != first) {
-    st.LowerLine = "@do " + st.LowerLine;
-    st.ImpliedDo = true;
+  const std::string_view first = st.LowerLine.view().substr(0, st.LowerLine.view().find(' '));
+  if (MayTranslate(first)) {
+    Text translated(first);
+    if (TranslateVariablesInPlace(translated) != first) {
+      st.LowerLine = "@do " + st.LowerLine;
+      st.ImpliedDo = true;
+    }
   }
 
   SplitWords(st);

@@ -233,6 +233,7 @@ Text TrimRightChar(const Text& s, char c) {
 
 Text& TrimBlanks(Text& s) {
   // Both ends lose all their blanks (a text of blanks becomes empty).
+  if (s.empty() || (s.First() != ' ' && s.Last() != ' ')) return s;
   std::string_view v = s.view();
   std::size_t end = v.find_last_not_of(' ');
   if (end == kNotFound) {

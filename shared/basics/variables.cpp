@@ -181,6 +181,13 @@ bool TranslateByScan(Text& s) {
 
 Text TranslateVariables(Text s) { return TranslateVariablesInPlace(s); }
 
+bool MayTranslate(std::string_view s) {
+  for (char c : s) {
+    if (kMarks[static_cast<unsigned char>(c)] != 0) return true;
+  }
+  return s.size() >= kShortestWord && s.size() <= kLongestWord && kStartsAWord[static_cast<unsigned char>(s.front())];
+}
+
 Text& TranslateVariablesInPlace(Text& s) {
   // The codes bring in and take away no "&" and no "l" (no row of CodeTable
   // holds one), so the marks found first still tell the later steps.
