@@ -37,6 +37,18 @@ constexpr FixedCommand kFixedCommands[] = {
 // Keywords that have no KSC counterpart: the line is dropped.
 constexpr std::string_view kDroppedKeywords[] = {"update", "version", "pauseon", "pauseoff", "declare", "nocheck"};
 
+// The lengths of a table's keywords, one bit each: a word of another length
+// names none of them, and the table need not be read for it.
+template <typename Row, std::size_t N, typename Key>
+constexpr std::uint64_t LengthsOf(const Row (&rows)[N], Key key) {
+  std::uint64_t lengths = 0;
+  for (const Row& row : rows) lengths |= std::uint64_t{1} << key(row).size();
+  return lengths;
+}
+bool MayName(std::uint64_t lengths, Word w) { return w.size() < 64 && ((lengths >> w.size()) & 1) != 0; }
+constexpr std::uint64_t kFixedLengths = LengthsOf(kFixedCommands, [](const FixedCommand& c) { return c.keyword; });
+constexpr std::uint64_t kDroppedLengths = LengthsOf(kDroppedKeywords, [](std::string_view k) { return k; });
+
 // The target script's name without the ".ksx" that ".REF" turned into; the
 // word keeps the name for the tests after this one.
 void DropScriptExtension(Statement& st, Word& file) {
@@ -165,8 +177,10 @@ void TranslateCommandTable(ScriptState& s, Statement& st) {
   if (st.W[1] == "drawpart") st.text = TranslateVariables("CB " + st.W[2] + ", " + st.W[3]);
   if (st.W[1] == "displayfile") st.text = "DS \"*3" + TranslateVariables(st.W[2]) + "\"";
   if (st.W[1] == "delete") st.text = "ERASE \"*3" + TranslateVariables(st.W[2]) + "\"";
-  for (const FixedCommand& c : kFixedCommands) {
-    if (st.W[1] == c.keyword) st.text = c.ksc;
+  if (MayName(kFixedLengths, st.W[1])) {
+    for (const FixedCommand& c : kFixedCommands) {
+      if (st.W[1] == c.keyword) st.text = c.ksc;
+    }
   }
 }
 
@@ -179,8 +193,10 @@ void TranslateCursorCommands(ScriptState& s, Statement& st) {
 }
 
 void TranslateCommandTableAfterCursor(ScriptState& s, Statement& st) {
-  for (std::string_view keyword : kDroppedKeywords) {
-    if (st.W[1] == keyword) st.text.Clear();
+  if (MayName(kDroppedLengths, st.W[1])) {
+    for (std::string_view keyword : kDroppedKeywords) {
+      if (st.W[1] == keyword) st.text.Clear();
+    }
   }
   if (st.W[1] == "itemexit") st.text = "LD #104, 1";
   if (st.W[2] == "delete") WriteStatement(s, "ERASE \"*3" + TranslateVariables(st.W[3]) + "\"");
