@@ -35,11 +35,14 @@ constexpr std::array<std::uint8_t, 256> kMarks = [] {
   return m;
 }();
 
-// The first characters of WordTable.
-constexpr std::array<bool, 256> kStartsAWord = [] {
-  std::array<bool, 256> starts{};
-  for (const auto& row : WordTable) starts[static_cast<unsigned char>(row.first[0])] = true;
-  return starts;
+// For each character, the rows of WordTable whose word begins with it.
+static_assert(std::size(WordTable) <= 32, "the rows of WordTable are one bit each of a 32-bit set");
+constexpr std::array<std::uint32_t, 256> kWordsStartingWith = [] {
+  std::array<std::uint32_t, 256> rows{};
+  for (std::size_t i = 0; i < std::size(WordTable); ++i) {
+    rows[static_cast<unsigned char>(WordTable[i].first[0])] |= std::uint32_t{1} << i;
+  }
+  return rows;
 }();
 
 std::uint8_t MarksIn(const Text& s) {
@@ -185,7 +188,8 @@ bool MayTranslate(std::string_view s) {
   for (char c : s) {
     if (kMarks[static_cast<unsigned char>(c)] != 0) return true;
   }
-  return s.size() >= kShortestWord && s.size() <= kLongestWord && kStartsAWord[static_cast<unsigned char>(s.front())];
+  return s.size() >= kShortestWord && s.size() <= kLongestWord &&
+         kWordsStartingWith[static_cast<unsigned char>(s.front())] != 0;
 }
 
 Text& TranslateVariablesInPlace(Text& s) {
@@ -204,8 +208,9 @@ Text& TranslateVariablesInPlace(Text& s) {
   }
 
   if (s.size() < kShortestWord || s.size() > kLongestWord) return s;
-  if (!kStartsAWord[static_cast<unsigned char>(s.First())]) return s;
-  for (const auto& [word, reference] : WordTable) {
+  // The rows whose word begins with its first character, in table order.
+  for (std::uint32_t rows = kWordsStartingWith[static_cast<unsigned char>(s.First())]; rows != 0; rows &= rows - 1) {
+    const auto& [word, reference] = WordTable[std::countr_zero(rows)];
     if (s == word) {
       s = Text(reference);
       break;
