@@ -1,5 +1,9 @@
 // Conditions: the REF "@if" in its forms, one-line and block IFs, and the
 // block end.
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
 #include "basics/map_number.h"
 #include "basics/text_ops.h"
 #include "basics/variables.h"
@@ -57,10 +61,18 @@ int ConditionWords(const Statement& st) {
 }  // namespace
 
 void TranslateComparison(Text& text) {
-  ReplaceAll(text, "IS", "=");
-  ReplaceAll(text, "MORE", ">");
-  ReplaceAll(text, "LESS", "<");
-  ReplaceAll(text, "NOT", "!");
+  static constexpr std::pair<std::string_view, std::string_view> kOperators[] = {
+      {"IS", "="}, {"MORE", ">"}, {"LESS", "<"}, {"NOT", "!"}};
+  // A row whose first letter the text lacks in both cases finds nothing;
+  // the operators the rows bring in are no letters.
+  std::uint32_t letters = 0;
+  for (char c : text.view()) {
+    const char upper = UpCaseChar(c);
+    if (upper >= 'A' && upper <= 'Z') letters |= std::uint32_t{1} << (upper - 'A');
+  }
+  for (const auto& [word, op] : kOperators) {
+    if (letters & (std::uint32_t{1} << (word[0] - 'A'))) ReplaceAll(text, word, op);
+  }
 }
 
 void TranslateIf(ScriptState& s, Statement& st) {
