@@ -6,28 +6,39 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
 
-.PHONY: all build test test-plain test-sanitize clean
+.PHONY: all build build-all test test-plain test-sanitize clean
 
 all: build
 
+# The tools, what they are installed with and the sample world's generator
+# that the demo runs (CMake's target kit); the tests and benchmarks are
+# built by the targets that run them.
 build:
 	$(CMAKE) -S . -B build -DKIT_WERROR=ON
+	$(CMAKE) --build build -j $(JOBS) --target kit
+
+build-all: build
 	$(CMAKE) --build build -j $(JOBS)
 
 test: test-plain test-sanitize test-windows
 
-# What only the tests need: GoogleTest, and for the browser tests of
-# WORLD.HTML Debian's chromium and libpng (which reads its screenshots).
+# What only the tests need: GoogleTest, Debian's JSON parser (which reads
+# back the check's SARIF log), for the browser tests of WORLD.HTML Debian's
+# chromium and libpng (which reads its screenshots), and lintian, which
+# checks the Debian package.
 # Debian's packages are installed when we run as root, else make stops with
 # the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
 PNG_HEADER ?= /usr/include/png.h
+JSON_HEADER ?= /usr/include/nlohmann/json.hpp
 .PHONY: test-deps
 test-deps:
 	@missing=""; \
 	[ -f "$(GTEST_HEADER)" ] || missing="$$missing libgtest-dev"; \
 	[ -f "$(PNG_HEADER)" ] || missing="$$missing libpng-dev"; \
+	[ -f "$(JSON_HEADER)" ] || missing="$$missing nlohmann-json3-dev"; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
+	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
 	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
@@ -37,7 +48,7 @@ test-deps:
 	  fi; \
 	fi
 
-test-plain: test-deps build
+test-plain: test-deps build-all
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
 
 test-sanitize: test-deps
@@ -51,13 +62,16 @@ clean:
 # The Windows programs, cross-compiled with Debian's mingw-w64 toolchain into
 # build-win/bin/ (static: no DLL to ship); their tests run under Wine, and
 # package-windows zips them with QUILLON.DOC and README.TXT for designers.
-.PHONY: windows test-windows package-windows
+.PHONY: windows windows-all test-windows package-windows
 windows:
 	windows/install_tools.sh
 	$(CMAKE) -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKIT_WERROR=ON
+	$(CMAKE) --build build-win -j $(JOBS) --target tools
+
+windows-all: windows
 	$(CMAKE) --build build-win -j $(JOBS)
 
-test-windows: build windows
+test-windows: test-deps build-all windows-all
 	JOBS=$(JOBS) windows/run_tests.sh build build-win
 
 package-windows: windows

@@ -86,11 +86,6 @@ constexpr std::array<KindInfo, 35> kKinds = {{
      "\" : ENDIF\". A string that goes on over the next line belongs to the line it opens on.",
      "KELN takes it for a block IF, so every statement up to the next ENDIF runs only when the condition holds.",
      "End the line with \" : ENDIF\", or write ENDIF where the block should end."},
-    {Kind::IfGovernsNext, "IF-GOVERNS-NEXT", Severity::Error, "a one-line IF whose statement the migration dropped",
-     "A one-line IF of the REF script governs a statement that has no KELN form and was dropped (\"@if money is "
-     "5 then version\"), so in the KSC script the IF governs the next statement instead.",
-     "That next statement now runs only when the condition holds.",
-     "Give the IF a statement of its own in the KSC script, or rewrite the REF line and migrate again."},
     {Kind::StringSplit, "STRING-SPLIT", Severity::Error, "a KSC string split over two lines",
      "A quoted string opens on one line and closes on a later one: its BRAX2 text held a line-break code (`\\), "
      "which the migration writes as a real line break.",
@@ -132,6 +127,11 @@ constexpr std::array<KindInfo, 35> kKinds = {{
      "What the statement did in BRAX2 no longer happens: \"@do moveback\" no longer pushes the player back.",
      "Write the KSC statements that do what it did where the finding points, or rewrite the REF line and migrate "
      "again."},
+    {Kind::IfEmpty, "IF-EMPTY", Severity::Warning, "a one-line IF whose statement the migration dropped",
+     "A one-line IF of the REF script governs a statement that was dropped without KSC output (\"@if money is 5 "
+     "then @do moveback\"), so in the KSC script the IF encloses an empty block.",
+     "Whatever the statement did when the condition held no longer happens.",
+     "Write in the empty block the KSC statements that do what the REF statement did, or remove the IF."},
     {Kind::ValueName, "VALUE-NAME", Severity::Warning, "a name where KELN needs a variable or a value",
      "An operand of a KSC statement or condition is neither a KSC variable (a sigil and a number: ~5, $17, \\100, "
      "or a temporary such as $t1), a number nor a quoted string, or is empty. Targets (LD, INC, GB, GETS, STRCMP "

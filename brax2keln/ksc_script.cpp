@@ -1,16 +1,23 @@
 #include "ksc_script.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
 
 // Searched from its ";", which lines hold seldom, rather than its blank.
 constexpr std::string_view kHintMark = "; replace with IF (";
-
-
+// How far a string split by line breaks is followed to its close.
+constexpr int kMaxStringLines = 16;
 
 std::string_view TrimFront(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+
+std::string_view Trim(std::string_view s) {
+  s = TrimFront(s);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
 }
 
@@ -43,10 +50,16 @@ std::string WordAfter(std::string_view s) {
   return std::string(s.substr(0, end));
 }
 
-void AddReference(KscScript& k, int line, std::string_view st) {
+bool OddQuotes(std::string_view s) { return std::count(s.begin(), s.end(), '"') % 2 == 1; }
+
+int ColumnIn(std::string_view line, std::string_view part) {
+  return static_cast<int>(part.data() - line.data()) + 1;
+}
+
+void AddReference(KscScript& k, int line, int column, std::string_view st) {
   using Kind = KscReference::Kind;
   auto add = [&](Kind kind, std::string script, std::string label) {
-    k.refs.push_back({kind, line, std::string(st), std::move(script), std::move(label)});
+    k.refs.push_back({kind, line, std::string(st), std::move(script), std::move(label), column});
   };
   if (StartsWith(st, "GOTO ")) return add(Kind::Goto, "", UpperAscii(WordAfter(st.substr(5))));
   if (StartsWith(st, "GOSUB ")) return add(Kind::Gosub, "", UpperAscii(WordAfter(st.substr(6))));
@@ -106,24 +119,74 @@ std::vector<std::string_view> ConditionsOf(std::string_view line) {
   return out;
 }
 
+std::string_view WithoutComment(std::string_view statement) {
+  bool quoted = false;
+  for (std::size_t i = 0; i + 2 < statement.size(); ++i) {
+    if (statement[i] == '"') quoted = !quoted;
+    if (!quoted && statement[i] == ' ' && statement[i + 1] == ';') return Trim(statement.substr(0, i));
+  }
+  return Trim(statement);
+}
+
+std::vector<std::string_view> OperandsOf(std::string_view statement) {
+  std::vector<std::string_view> out;
+  statement = WithoutComment(statement);
+  std::size_t blank = statement.find(' ');
+  if (blank == std::string_view::npos) return out;
+  std::string_view rest = statement.substr(blank + 1);
+  bool quoted = false;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '"') quoted = !quoted;
+    if (!quoted && rest[i] == ',') {
+      out.push_back(Trim(rest.substr(from, i - from)));
+      from = i + 1;
+    }
+  }
+  out.push_back(Trim(rest.substr(from)));
+  return out;
+}
+
+bool KscScript::IsStatementLine(int n) const {
+  if (n < 1 || static_cast<std::size_t>(n) > lines.size()) return false;
+  const std::size_t i = static_cast<std::size_t>(n - 1);
+  if (in_text[i] || in_string[i]) return false;
+  std::string_view t = TrimFront(lines[i]);
+  if (t.empty() || t.front() == ';' || lines[i].front() == '#') return false;
+  return t != "TEXT";
+}
+
+std::string KscScript::StatementText(int n) const {
+  const std::size_t i = static_cast<std::size_t>(n - 1);
+  std::string text = lines[i];
+  for (int j = n + 1; j <= string_ends[i]; ++j) text += "\n" + lines[static_cast<std::size_t>(j - 1)];
+  return text;
+}
+
 KscScript ReadKscScript(const std::string& name, std::string_view bytes) {
   KscScript k;
   k.name = name;
   while (!bytes.empty()) {
     std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    } else if (end != std::string_view::npos && ++k.lf_lines == 1) {
+      k.first_lf_line = static_cast<int>(k.lines.size()) + 1;
+    }
     k.lines.emplace_back(line);
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
   }
   k.in_text.assign(k.lines.size(), false);
+  k.in_string.assign(k.lines.size(), false);
+  k.string_ends.assign(k.lines.size(), 0);
   bool text = false;
   for (std::size_t i = 0; i < k.lines.size(); ++i) {
     int n = static_cast<int>(i) + 1;
     std::string_view line = k.lines[i];
     // The lines of a text block are shown, not run.
-    std::string_view trimmed = TrimFront(line);
+    std::string_view trimmed = Trim(line);
     if (text) {
       text = trimmed != "ENDTEXT";
       k.in_text[i] = text;
@@ -133,23 +196,44 @@ KscScript ReadKscScript(const std::string& name, std::string_view bytes) {
       continue;
     }
     if (!line.empty() && line.front() == '#') {
-      k.labels.emplace(UpperAscii(WordAfter(line.substr(1))), n);
+      std::string label = UpperAscii(WordAfter(line.substr(1)));
+      k.labels.emplace(label, n);
+      k.definitions.push_back({label, n});
       continue;
     }
-    if (TrimFront(line).substr(0, 1) == ";") continue;
+    if (trimmed.substr(0, 1) == ";") continue;
     if (HintAt(line) != std::string_view::npos) {
       k.hint_lines.push_back(n);
       continue;
     }
-    for (std::string_view st : StatementsOf(line)) {
-      AddReference(k, n, st);
-      if (StartsWith(st, "LD ^1, ")) {
-        int screen = 0;
-        std::string_view v = st.substr(7);
-        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), screen);
-        if (ec == std::errc() && p == v.data() + v.size()) k.maps_loaded.emplace_back(n, screen);
+    // A string that goes on over the line end: the lines up to its close
+    // belong to this statement.
+    if (OddQuotes(line)) {
+      k.string_ends[i] = -1;
+      for (std::size_t j = i + 1; j < k.lines.size() && j <= i + kMaxStringLines; ++j) {
+        k.in_string[j] = true;
+        if (OddQuotes(k.lines[j])) {
+          k.string_ends[i] = static_cast<int>(j) + 1;
+          break;
+        }
+      }
+      if (k.string_ends[i] < 0) {
+        for (std::size_t j = i + 1; j < k.lines.size() && j <= i + kMaxStringLines; ++j) k.in_string[j] = false;
       }
     }
+    const std::string joined = k.StatementText(n);
+    for (std::string_view st : StatementsOf(joined)) {
+      // Columns count in the line the statement begins on.
+      const int column = st.data() - joined.data() < static_cast<long>(line.size()) ? ColumnIn(joined, st) : 0;
+      AddReference(k, n, column, st);
+      if (StartsWith(st, "LD ^1, ")) {
+        int screen = 0;
+        std::string_view v = WithoutComment(st.substr(7));
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), screen);
+        if (ec == std::errc() && p == v.data() + v.size()) k.maps_loaded.push_back({n, column, screen});
+      }
+    }
+    if (k.string_ends[i] > 0) i = static_cast<std::size_t>(k.string_ends[i] - 1);
   }
   return k;
 }

@@ -87,17 +87,7 @@ KelnFolder KelnFolderOf(MemoryFileSystem& fs, const std::vector<Output>& outputs
 
 }  // namespace
 
-std::string HashOf(std::string_view bytes) {
-  std::uint64_t h = 14695981039346656037ULL;
-  for (char c : bytes) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ULL;
-  }
-  static const char* hex = "0123456789abcdef";
-  std::string out(16, '0');
-  for (int i = 15; i >= 0; --i, h >>= 4) out[static_cast<std::size_t>(i)] = hex[h & 15];
-  return out;
-}
+std::string HashOf(std::string_view bytes) { return FingerprintText(Fnv1a64(bytes)); }
 
 int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) {
   Brax2Folder brax2;
@@ -155,7 +145,7 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
     MemoryFileSystem converted(kHostPathStyle == PathStyle::kDos ? "C:\\" : "/");
     KelnFolder keln = KelnFolderOf(converted, outputs);
     findings = CheckMigration(brax2, keln, options.switches);
-    outputs.push_back({"CHECK.TXT", FindingReport(findings)});
+    outputs.push_back({"CHECK.TXT", FindingReport(findings, {options.brax2_dir, options.keln_dir})});
     outputs.push_back({"WORLD.HTML", BuildPreview(brax2, keln, findings)});
   } catch (const InputError& e) {
     console.Error(std::string("brax2keln: ") + e.what());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "check.h"
+#include "check_command.h"
 #include "host/info_options.h"
 #include "migrate.h"
 #include "preview.h"
@@ -20,6 +21,7 @@ constexpr const char* kHelp =
     "  migrate BRAX2_DIR KELN_DIR   convert everything into KELN_DIR, check it and\n"
     "                               write CHECK.TXT and WORLD.HTML there\n"
     "  check BRAX2_DIR KELN_DIR     check the two folders as they lie (read-only)\n"
+    "  explain [KIND]               what a kind of finding means and how to mend it\n"
     "  preview BRAX2_DIR KELN_DIR -o WORLD.HTML\n"
     "                               draw the world as one self-contained page\n"
     "\n"
@@ -46,19 +48,6 @@ constexpr const char* kMigrateHelp =
     "Exit status: 0 no errors found, 1 errors found or KSC scripts edited by\n"
     "hand (nothing written), 2 usage or unreadable input.\n";
 
-constexpr const char* kCheckHelp =
-    "Usage: brax2keln check BRAX2_DIR KELN_DIR [--json] [--no-trim] [--no-indent]\n"
-    "Checks a KELN folder against the BRAX2 folder it came from, as both lie, and\n"
-    "lists every finding on one line (FILE:LINE: severity: KIND: message), then\n"
-    "one summary line per kind. Reads only.\n"
-    "\n"
-    "  --json        the findings as a JSON array instead\n"
-    "  --no-trim, --no-indent\n"
-    "                the switches the scripts were migrated with\n"
-    "  -h, --help    show this help\n"
-    "\n"
-    "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n";
-
 constexpr const char* kPreviewHelp =
     "Usage: brax2keln preview BRAX2_DIR KELN_DIR -o WORLD.HTML\n"
     "Draws the KELN world as one self-contained web page: the grid of screens\n"
@@ -80,12 +69,13 @@ int UsageError(Console& console, const std::string& message, const char* command
 void WriteHelp(Console& out) { out.Write(kHelp); }
 void WriteMigrateHelp(Console& out) { out.Write(kMigrateHelp); }
 void WriteCheckHelp(Console& out) { out.Write(kCheckHelp); }
+void WriteExplainHelp(Console& out) { out.Write(kExplainHelp); }
 void WritePreviewHelp(Console& out) { out.Write(kPreviewHelp); }
 
 struct Parsed {
   std::vector<std::string> dirs;
   std::string output;
-  bool json = false, no_trim = false, no_indent = false, force = false;
+  bool no_trim = false, no_indent = false, force = false;
 };
 
 // Options of a command; returns an error message, or "" when all is well.
@@ -97,8 +87,6 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
       p.dirs.push_back(a);
     } else if (a == "--") {
       options_end = true;
-    } else if (command == "check" && a == "--json") {
-      p.json = true;
     } else if (command != "preview" && a == "--no-trim") {
       p.no_trim = true;
     } else if (command != "preview" && a == "--no-indent") {
@@ -120,56 +108,60 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
   return "";
 }
 
-int RunCheckOrPreview(const std::string& command, const Parsed& p, FileSystem& fs, Console& console) {
+int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
   std::vector<Finding> findings;
   std::string page;
   try {
     Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
     KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
     findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
-    if (command == "preview") page = BuildPreview(brax2, keln, findings);
+    page = BuildPreview(brax2, keln, findings);
   } catch (const InputError& e) {
     console.Error(std::string("brax2keln: ") + e.what());
     return kUsageError;
   }
   FindingTotals totals = TotalsOf(findings);
-  if (command == "check") {
-    console.WriteHost(p.json ? FindingJson(findings) : FindingReport(findings));
-  } else {
-    std::string path = fs.PathForCreate(p.output);
-    try {
-      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
-      out->Write(page);
-      out->Commit();
-    } catch (const FileError& e) {
-      console.Error("brax2keln: " + e.path + ": " + e.what());
-      return 1;
-    }
-    console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
+  std::string path = fs.PathForCreate(p.output);
+  try {
+    std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
+    out->Write(page);
+    out->Commit();
+  } catch (const FileError& e) {
+    console.Error("brax2keln: " + e.path + ": " + e.what());
+    return 1;
   }
+  console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
   return totals.errors > 0 ? 1 : 0;
 }
 
 }  // namespace
 
 int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
-  if (args.empty()) return UsageError(console, "no command given (migrate, check or preview)", nullptr);
+  if (args.empty()) return UsageError(console, "no command given (migrate, check, preview or explain)", nullptr);
   const std::string& command = args[0];
   void (*help)(Console&) = nullptr;
   if (command == "migrate") help = WriteMigrateHelp;
   if (command == "check") help = WriteCheckHelp;
   if (command == "preview") help = WritePreviewHelp;
+  if (command == "explain") help = WriteExplainHelp;
   if (help == nullptr) {
     if (command == "help") {
       WriteHelp(console);
       return 0;
     }
     if (AnswerInfoOption({command}, "brax2keln", console, WriteHelp)) return 0;
-    return UsageError(console, "unknown command " + command + " (migrate, check or preview)", nullptr);
+    return UsageError(console, "unknown command " + command + " (migrate, check, preview or explain)", nullptr);
   }
   // A command's help and the version answer at once, whatever else is given.
   const std::vector<std::string> options(args.begin() + 1, args.end());
   if (AnswerInfoOption(options, "brax2keln", console, help)) return 0;
+  if (command == "explain") return RunExplain(options, console);
+  if (command == "check") {
+    CheckOptions o;
+    std::string error = ParseCheckOptions(options, o);
+    if (!error.empty()) return UsageError(console, error, command.c_str());
+    return RunCheck(o, fs, console);
+  }
   Parsed p;
   std::string error = ParseCommand(command, args, p);
   if (!error.empty()) return UsageError(console, error, command.c_str());
@@ -182,5 +174,5 @@ int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& 
     o.force = p.force;
     return RunMigrate(o, fs, console);
   }
-  return RunCheckOrPreview(command, p, fs, console);
+  return RunPreview(p, fs, console);
 }

@@ -21,8 +21,10 @@ void CheckAndDraw(const Brax2Folder& brax2, const KelnFolder& keln) {
   std::vector<Finding> findings = CheckMigration(brax2, keln);
   const std::string report = FindingReport(findings);
   if (report.empty() || report.back() != '\n') __builtin_trap();
-  const std::string json = FindingJson(findings);
-  if (json.front() != '[' || json.substr(json.size() - 2) != "]\n") __builtin_trap();
+  for (ReportFormat format : {ReportFormat::Json, ReportFormat::Sarif}) {
+    const std::string json = FindingReport(findings, {"brax2", "keln"}, format);
+    if (json.front() != '{' || json.substr(json.size() - 2) != "}\n") __builtin_trap();
+  }
   const std::string page = BuildPreview(brax2, keln, findings);
   if (page.find("</html>") == std::string::npos) __builtin_trap();
 }

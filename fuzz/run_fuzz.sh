@@ -10,7 +10,7 @@ root=$(cd "$src/.." && pwd)
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
 out=$build/fuzz
-targets="script world items text check"
+targets="script world items text check findings"
 
 "$build/bench/kitgen" seeds "$out/seeds" || exit 1
 # The sample world: its binary files are made from the readable sources.
@@ -26,11 +26,13 @@ if [ -f "$sample/WORLD.DAT" ] && [ -f "$sample/MAP.DAT" ]; then
   cp "$out/seeds/world/sample" "$out/seeds/check/sample"
 fi
 if [ -f "$sample/ITEMS.DAT" ]; then cp "$sample/ITEMS.DAT" "$out/seeds/items/sample"; fi
+mkdir -p "$out/seeds/findings"
 for f in "$sample"/*.REF "$sample"/*.ref; do
   [ -f "$f" ] && { printf '\x10TOWN'; cat "$f"; } > "$out/seeds/script/sample-$(basename "$f")"
+  [ -f "$f" ] && cp "$f" "$out/seeds/findings/sample-$(basename "$f")"
 done
 
-declare -A max_len=([script]=16384 [world]=50000 [items]=21000 [text]=2048 [check]=50000)
+declare -A max_len=([script]=16384 [world]=50000 [items]=21000 [text]=2048 [check]=50000 [findings]=16384)
 pids=()
 for t in $targets; do
   mkdir -p "$out/corpus/$t" "$out/artifacts/$t" "$src/regressions/$t"

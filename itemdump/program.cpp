@@ -39,7 +39,7 @@ int RunItemdump(const std::vector<std::string>& args, FileSystem& fs, Console& c
     // A list of zeros in place of items that could not be read would pass
     // for the real thing, so nothing is written.
     console.WriteLine("ITEMS.DAT could not be read, aborting.");
-    console.Error(std::string(kItemsName) + ": " + e.what());
+    console.Error("itemdump: " + std::string(kItemsName) + ": " + e.what());
     return 1;
   }
   if (items.BytesRead < kItemFileSize) console.WriteLine(ShortFileNote(items.BytesRead));
@@ -54,7 +54,7 @@ int RunItemdump(const std::vector<std::string>& args, FileSystem& fs, Console& c
     sink->Commit();
   } catch (const FileError& e) {
     console.WriteLine("B2ITEMS.TXT could not be written, aborting.");
-    console.Error(std::string(kListName) + ": " + e.what());
+    console.Error("itemdump: " + std::string(kListName) + ": " + e.what());
     return 1;
   }
 

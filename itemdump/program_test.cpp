@@ -46,7 +46,7 @@ TEST(RunItemdump, MissingOrUnwritableLeavesTheOldList) {
   MemoryConsole full;
   EXPECT_EQ(RunItemdump({}, fs, full), 1);
   EXPECT_EQ(full.out, "Reading ITEMS.DAT..  \nWriting B2ITEMS.TXT..\nB2ITEMS.TXT could not be written, aborting.\n");
-  EXPECT_EQ(full.err, "B2ITEMS.TXT: No space left on device\n");
+  EXPECT_EQ(full.err, "itemdump: B2ITEMS.TXT: No space left on device\n");
   EXPECT_EQ(fs.ReadFile("B2ITEMS.TXT"), "old list");
 }
 

@@ -10,6 +10,7 @@
 #include "basics/variables.h"
 #include "constructs.h"
 #include "jump.h"
+#include "library.h"
 #include "writer.h"
 
 namespace {
@@ -33,9 +34,6 @@ constexpr FixedCommand kFixedCommands[] = {
     {"offmap", "OM"},
     {"busy", "BUSY"},
 };
-
-// Keywords that have no KSC counterpart: the line is dropped.
-constexpr std::string_view kDroppedKeywords[] = {"update", "version", "pauseon", "pauseoff", "declare", "nocheck"};
 
 // The lengths of a table's keywords, one bit each: a word of another length
 // names none of them, and the table need not be read for it.

@@ -34,7 +34,7 @@ TEST(RunQuillon, NothingFoundAndUsage) {
   MemoryFileSystem fs(kHome);
   MemoryConsole console;
   EXPECT_EQ(RunQuillon({"missing/x"}, fs, console), 0);
-  EXPECT_EQ(console.out, kBanner + "missing/X.REF not found.\n");
+  EXPECT_EQ(console.out, kBanner + ShownCase("missing/") + "X.REF not found.\n");
   MemoryConsole usage;
   EXPECT_EQ(RunQuillon({}, fs, usage), 255);
   EXPECT_NE(usage.out.find("Usage: QUILLON <input file> [/T] [/N]\n"), std::string::npos);

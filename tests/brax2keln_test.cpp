@@ -64,7 +64,7 @@ TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnTheSampleWorld) {
   EXPECT_EQ(FilesOf(brax2), before);  // BRAX2_DIR is only read
   ExpectSameOutputs(ConvertWithTheTools(dir, brax2), dir / "keln");
   EXPECT_NE(r.out.find("Converted 12 REF scripts\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  check: 0 errors, 2 warnings, 1 note\n  report:  keln/CHECK.TXT\n  picture: keln/WORLD.HTML\n"),
+  EXPECT_NE(r.out.find("  check: 0 errors, 3 warnings, 1 note\n  report:  keln/CHECK.TXT\n  picture: keln/WORLD.HTML\n"),
             std::string::npos)
       << r.out;
 
@@ -72,7 +72,7 @@ TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnTheSampleWorld) {
   // trimmed no longer meet the hot spots, which are: errors found.
   r = RunTool("brax2keln", {"migrate", "brax2", "keln", "--no-indent", "--no-trim"}, dir.path());
   EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_NE(ReadFile(dir / "keln/CHECK.TXT").find("HOT-UNDEF: hot spot KSX *3SQUARE#noticeb: SQUARE.KSC defines no label NOTICEB"),
+  EXPECT_NE(ReadFile(dir / "keln/CHECK.TXT").find("HOT-UNDEF: screen 7321 (Town Square) cell 61,6: hot spot KSX *3SQUARE#noticeb: SQUARE.KSC defines no label NOTICEB"),
             std::string::npos);
   ExpectSameOutputs(ConvertWithTheTools(dir, brax2, {"/N", "/T"}), dir / "keln");
 }
@@ -108,9 +108,10 @@ TEST(Brax2keln, CheckListsTheSlipsPlantedInTheSampleWorld) {
     EXPECT_EQ(c.out, expected);
     RunResult j = RunTool("brax2keln", {"check", "brax2", "keln", "--json"}, dir.path());
     EXPECT_EQ(j.exit_code, m.exit_code);
-    EXPECT_EQ(j.out.front(), '[');
-    EXPECT_NE(j.out.find("{\"kind\": \"HINT\", \"severity\": \"warning\", \"file\": \"GATE.KSC\", \"line\": 18, "
-                         "\"screen\": null, \"x\": null, \"y\": null, \"message\": \"computed jump on \\\\6"),
+    EXPECT_EQ(j.out.rfind("{\n  \"format\": \"brax2keln-check\",\n  \"version\": 1,\n", 0), 0u) << j.out;
+    EXPECT_NE(j.out.find("{\"kind\": \"HINT\", \"severity\": \"warning\", \"file\": \"keln/GATE.KSC\", \"name\": "
+                         "\"GATE.KSC\", \"folder\": \"keln\", \"line\": 18, \"column\": 4, \"source\": {\"file\": "
+                         "\"brax2/GATE.REF\""),
               std::string::npos)
         << j.out;
   }
@@ -122,7 +123,7 @@ TEST(Brax2keln, PreviewDrawsThePictureThatMigrateWrites) {
   ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 1);
   RunResult r = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "picture.html"}, dir.path());
   EXPECT_EQ(r.exit_code, 1);  // the slips are errors
-  EXPECT_EQ(r.out, "Wrote PICTURE.HTML (check: 2 errors, 2 warnings, 1 note)\n");
+  EXPECT_EQ(r.out, "Wrote PICTURE.HTML (check: 2 errors, 3 warnings, 1 note)\n");
   EXPECT_EQ(ReadFile(dir / "PICTURE.HTML"), ReadFile(dir / "keln/WORLD.HTML"));
 }
 
@@ -145,7 +146,7 @@ TEST(Brax2keln, MigrateStopsBeforeReplacingAScriptEditedByHand) {
 
   // The check notes the edits; --force replaces them.
   RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
-  EXPECT_NE(c.out.find("GATE.KSC:44: note: KSC-EDITED: "), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find("keln/GATE.KSC:44:1: note: KSC-EDITED: "), std::string::npos) << c.out;
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln", "--force"}, dir.path()).exit_code, 0);
   EXPECT_NE(ReadFile(dir / "keln/GATE.KSC"), edited);
   // A script as the last migration wrote it is replaced without a word.
@@ -207,8 +208,8 @@ TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {{}, 2, "brax2keln: no command given (migrate, check or preview)\nTry 'brax2keln --help'.\n"},
-      {{"convert"}, 2, "brax2keln: unknown command convert (migrate, check or preview)\nTry 'brax2keln --help'.\n"},
+      {{}, 2, "brax2keln: no command given (migrate, check, preview or explain)\nTry 'brax2keln --help'.\n"},
+      {{"convert"}, 2, "brax2keln: unknown command convert (migrate, check, preview or explain)\nTry 'brax2keln --help'.\n"},
       {{"migrate", "brax2"}, 2,
        "brax2keln: migrate takes two folders, BRAX2_DIR and KELN_DIR\nTry 'brax2keln migrate --help'.\n"},
       {{"migrate", "brax2", "keln", "--json"}, 2,

@@ -1,5 +1,6 @@
-// The command line as host tools are used: help and version on every tool,
-// several patterns in one quillon run (as the shell expands them), and
+// The command line as host tools are used: help (DOS's "/?" too) and
+// version on every tool, several patterns in one quillon run (as the shell
+// expands them), and
 // worldhop's terminal conventions (NO_COLOR, TERM=dumb, the question seen
 // on the terminal when the output is not).
 #include <gtest/gtest.h>
@@ -44,12 +45,15 @@ TEST(CommandLine, HelpAndVersionReadAndWriteNothing) {
       {"quillon", {"--help"}, kQuillonBanner + kQuillonUsage},
       {"quillon", {"-h"}, kQuillonBanner + kQuillonUsage},
       {"quillon", {"A", "/N", "--help"}, kQuillonBanner + kQuillonUsage},
+      {"quillon", {"/?"}, kQuillonBanner + kQuillonUsage},
       {"quillon", {"--version"}, "quillon 1.0 (BRAX2 to KELN migration kit)\n"},
       {"worldhop", {"--help"}, kWorldhopUsage},
       {"worldhop", {".", ".", "/Y", "-h"}, kWorldhopUsage},
+      {"worldhop", {"/?"}, kWorldhopUsage},
       {"worldhop", {"--version"}, "worldhop 1.0 (BRAX2 to KELN migration kit)\n"},
       {"itemdump", {"--help"}, kItemdumpUsage},
       {"itemdump", {"-h"}, kItemdumpUsage},
+      {"itemdump", {"x", "/?"}, kItemdumpUsage},
       {"itemdump", {"--version"}, "itemdump 1.0 (BRAX2 to KELN migration kit)\n"},
   };
   for (const Case& c : cases) {
@@ -145,12 +149,12 @@ TEST(CommandLine, OverwriteQuestionIsSeenWhenTheOutputIsAFile) {
   Fixture(dir);
   WriteFile(dir / "KWORLD.DAT", "old");
   PtyRun run("worldhop", {}, dir.path(), false, out / "log.txt");
-  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  ASSERT_TRUE(run.ReadUntil("[y/n]?")) << run.out;
   run.Send("y");
   EXPECT_EQ(run.Wait(), 0);
   EXPECT_NE(run.out.find("Overwrite world in "), std::string::npos);
   EXPECT_NE(run.out.find("[y/n]? Y"), std::string::npos) << run.out;
-  std::string log = ReadFile(out / "log.txt");
+  std::string log = ToolText(ReadFile(out / "log.txt"));
   EXPECT_NE(log.find("[y/n]? Y\n"), std::string::npos) << log;
   EXPECT_NE(log.find("successfully converted"), std::string::npos) << log;
   EXPECT_EQ(log.find("\x1b"), std::string::npos);
@@ -164,7 +168,7 @@ TEST(CommandLine, DumbTerminalShowsTheQuestionOnce) {
   WriteFile(dir / "KWORLD.DAT", "old");
   ScopedEnv env("TERM", "dumb");
   PtyRun run("worldhop", {}, dir.path());
-  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  ASSERT_TRUE(run.ReadUntil("[y/n]?")) << run.out;
   run.Send("n");
   EXPECT_EQ(run.Wait(), 1);
   const std::string question = "Overwrite world in ";

@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "basics/cp437.h"
+#include "basics/text.h"
 
 namespace {
 
@@ -28,11 +30,13 @@ const std::string& WindowsBinDir() {
 }
 
 // Windows console text as this host shows it: code page 437 bytes in
-// UTF-8, CR LF as LF.
+// UTF-8, CR LF as LF. A line end without its CR is shown as "<LF>", so that
+// no expected text matches it.
 std::string FromWindowsConsole(const std::string& bytes) {
   std::string lf;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) lf += "<LF>";
     lf += bytes[i];
   }
   return Cp437ToUtf8(lf);
@@ -42,10 +46,51 @@ std::string FromWindowsConsole(const std::string& bytes) {
 
 bool RunsWindowsTools() { return !WindowsBinDir().empty(); }
 
+std::string ToolText(const std::string& bytes) { return RunsWindowsTools() ? FromWindowsConsole(bytes) : bytes; }
+
+std::string WineProgram() {
+  static const std::string wine = [] {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+      std::size_t end = std::min(dirs.find(':', at), dirs.size());
+      std::string candidate = dirs.substr(at, end - at) + "/wine";
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      at = end + 1;
+    }
+    return std::string("wine");
+  }();
+  return wine;
+}
+
 std::string Shown(std::string path) {
   if (!RunsWindowsTools()) return path;
   std::replace(path.begin(), path.end(), '/', '\\');
+  for (char& c : path) c = UpCaseChar(c);
   return !path.empty() && path.front() == '\\' ? "Z:" + path : path;
+}
+
+std::string ShownAsTyped(std::string typed) {
+  for (char& c : typed) {
+    if (!RunsWindowsTools() && c == '\\') c = '/';
+    if (RunsWindowsTools()) c = UpCaseChar(c);
+  }
+  return typed;
+}
+
+std::string ShownIn(const std::string& dir, const std::string& rel) {
+  return Shown(std::filesystem::canonical(dir).string() + "/" + rel);
+}
+
+::testing::AssertionResult IsHostReason(const std::string& err, const std::string& prefix,
+                                        const std::string& posix_reason) {
+  const std::string start = prefix + ": ";
+  bool ok = err.size() > start.size() + 1 && err.compare(0, start.size(), start) == 0 && err.back() == '\n' &&
+            err.find('\n') == err.size() - 1;
+  if (ok && !RunsWindowsTools()) ok = err == start + posix_reason + "\n";
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "standard error is \"" << err << "\", not \"" << start
+                                       << (RunsWindowsTools() ? "<the reason>" : posix_reason) << "\"";
 }
 
 std::string ToolPath(const std::string& tool) {
@@ -76,12 +121,12 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
     std::vector<char*> argv;
-    std::string wine = "wine";
+    std::string wine = WineProgram();
     if (RunsWindowsTools()) argv.push_back(wine.data());
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -142,9 +187,7 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
   if (!reaped) waitpid(pid, &status, 0);
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);
-  if (RunsWindowsTools()) {
-    r.out = FromWindowsConsole(r.out);
-    r.err = FromWindowsConsole(r.err);
-  }
+  r.out = ToolText(r.out);
+  r.err = ToolText(r.err);
   return r;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "test_support.h"
 
 struct RunResult {
@@ -21,12 +23,29 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
                   const std::string& cwd, const std::string& input = "",
                   int timeout_seconds = 60, unsigned long file_size_limit = 0);
 
+// What a tool wrote to a file in place of the console, as this host's
+// text: as it is from this host's tools; from the Windows tools code page
+// 437 read into UTF-8, CR LF as LF.
+std::string ToolText(const std::string& bytes);
+
 // Full path of a built tool: of this host's build, or of the Windows build
 // in the folder KIT_WINDOWS_BIN_DIR names, whose programs RunTool runs under
 // Wine and whose console output it gives back as this host's (UTF-8, LF).
 std::string ToolPath(const std::string& tool);
 bool RunsWindowsTools();
+// The program that runs the Windows tools: wine, found on the PATH.
+std::string WineProgram();
 // A path in this host's form as the tools show it: unchanged for this
-// host's tools; for the Windows tools in DOS form, "\" between folders and
-// an absolute path on Wine's drive Z:.
+// host's tools; for the Windows tools in DOS form, "\" between folders, an
+// absolute path on Wine's drive Z:, and in upper case.
 std::string Shown(std::string path);
+// A path typed on the command line as the tools show it: "\" as "/" by
+// this host's tools; as typed but in upper case by the Windows tools.
+std::string ShownAsTyped(std::string typed);
+// The absolute path of rel in the existing folder dir, as the tools show it.
+std::string ShownIn(const std::string& dir, const std::string& rel = "");
+// A one-line explanation on standard error: "<prefix>: <reason>" with the
+// host's reason, which for this host's tools must be posix_reason; the
+// Windows tools give Windows' own wording.
+::testing::AssertionResult IsHostReason(const std::string& err, const std::string& prefix,
+                                        const std::string& posix_reason);

@@ -288,14 +288,13 @@ void MakeBrax2World(const std::string& dir, int n, const std::string& first_name
   WriteShownScreens(dir, names, {{81, 10, 5, 3, -1, "", ""}, {0, 80, 20, 0, 0, "sleep", "Inn.REF"}});
 }
 
-std::string Canonical(const std::string& p) { return fs::canonical(p).string(); }
-
 TEST(FaultsWorldhop, OutputsThatCannotBeWrittenLeaveTheInputs) {
   struct Case {
     const char* name;
     // Prepares the KELN directory; returns the worldhop target parameter.
     std::string (*prepare)(const TempDir& dir);
-    std::string message;  // the last line, the target directory as "@" prefix
+    std::string message;  // the last line, "@" for the working directory
+    bool links = false;   // about links, which only POSIX hosts make here
   } cases[] = {
       {"target directory missing", [](const TempDir&) { return std::string("keln/deeper"); },
        "Cannot create @keln/deeper/KWORLD.DAT"},
@@ -329,16 +328,17 @@ TEST(FaultsWorldhop, OutputsThatCannotBeWrittenLeaveTheInputs) {
          fs::create_symlink("../b2/MAP.DAT", d / "keln/KMAP.DAT");
          return std::string("keln");
        },
-       "Cannot create @keln/KMAP.DAT"},
+       "Cannot create @keln/KMAP.DAT", true},
       {"KWORLD.DAT is a hard link of WORLD.DAT",
        [](const TempDir& d) {
          fs::create_directories(d / "keln");
          fs::create_hard_link(d / "b2/WORLD.DAT", d / "keln/KWORLD.DAT");
          return std::string("keln");
        },
-       "Cannot create @keln/KWORLD.DAT"},
+       "Cannot create @keln/KWORLD.DAT", true},
   };
   for (const Case& c : cases) {
+    if (c.links && RunsWindowsTools()) continue;
     SCOPED_TRACE(c.name);
     TempDir dir;
     MakeBrax2World(dir / "b2", 3);
@@ -346,9 +346,8 @@ TEST(FaultsWorldhop, OutputsThatCannotBeWrittenLeaveTheInputs) {
     auto before = Snapshot(dir / "b2");
     RunResult r = RunTool("worldhop", {"b2", target, "/Y"}, dir.path());
     EXPECT_EQ(r.exit_code, 1);
-    std::string line = c.message;
-    line.replace(line.find('@'), 1, Canonical(dir.path()) + "/");
-    line += "\n";
+    std::size_t at = c.message.find('@');
+    std::string line = c.message.substr(0, at) + ShownIn(dir.path(), c.message.substr(at + 1)) + "\n";
     ASSERT_GE(r.out.size(), line.size()) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line) << r.out;
     EXPECT_EQ(r.out.find("successfully"), std::string::npos);
@@ -367,15 +366,15 @@ TEST(FaultsWorldhop, InputsThatAreDirectoriesOrMissing) {
          fs::create_directories(d / "b2/WORLD.DAT");
          WriteFile(d / "b2/MAP.DAT", "");
        },
-       "b2/WORLD.DAT not found!"},
+       Shown("b2/") + "WORLD.DAT not found!"},
       {"MAP.DAT is a directory",
        [](const TempDir& d) {
          fs::create_directories(d / "b2/MAP.DAT");
          WriteFile(d / "b2/WORLD.DAT", "");
        },
-       "b2/MAP.DAT not found!"},
-      {"source directory missing", [](const TempDir&) {}, "b2/WORLD.DAT not found!"},
-      {"source is a regular file", [](const TempDir& d) { WriteFile(d / "b2", "x"); }, "b2/WORLD.DAT not found!"},
+       Shown("b2/") + "MAP.DAT not found!"},
+      {"source directory missing", [](const TempDir&) {}, Shown("b2/") + "WORLD.DAT not found!"},
+      {"source is a regular file", [](const TempDir& d) { WriteFile(d / "b2", "x"); }, Shown("b2/") + "WORLD.DAT not found!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -454,7 +453,7 @@ TEST(FaultsWorldhop, DeclinedOverwriteKeepsTheOldWorldByteForByte) {
     SCOPED_TRACE("answer [" + answer + "]");
     RunResult r = RunTool("worldhop", {"b2", "keln"}, dir.path(), answer);
     EXPECT_EQ(r.exit_code, 1);
-    std::string question = "Overwrite world in " + Canonical(dir / "keln") + "/ [y/n]? ";
+    std::string question = "Overwrite world in " + ShownIn(dir / "keln") + " [y/n]? ";
     EXPECT_NE(r.out.find(question), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Processing"), std::string::npos);
     EXPECT_EQ(Snapshot(dir / "keln"), old_world);
@@ -486,19 +485,23 @@ TEST(FaultsWorldhop, SignalInTheMiddleOfTheMapsRestoresTheTerminal) {
   }
 }
 
-TEST(FaultsWorldhop, SignalAtTheQuestionKeepsTheOldWorld) {
-  for (int sig : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+TEST(FaultsWorldhop, CtrlCAndSignalsAtTheQuestionKeepTheOldWorld) {
+  for (const Interruption& way : Interruptions()) {
+    SCOPED_TRACE(way.name);
     TempDir dir;
     MakeBrax2World(dir / "b2", 3);
     fs::create_directories(dir / "keln");
     ASSERT_EQ(RunTool("worldhop", {"b2", "keln"}, dir.path()).exit_code, 0);
     const auto old_world = Snapshot(dir / "keln");
     PtyRun term("worldhop", {"b2", "keln"}, dir.path());
-    ASSERT_TRUE(term.ReadUntil("[y/n]? ")) << term.out;
-    term.Signal(sig);
-    EXPECT_EQ(term.Wait(), 128 + sig);
-    EXPECT_TRUE(term.ModeRestored());
+    ASSERT_TRUE(term.ReadUntil("[y/n]?")) << term.out;
+    way.Apply(term);
+    EXPECT_TRUE(EndedBySignal(term.Wait(), way.sig));
+    // Under Wine the terminal is its console's; the console's own mode is
+    // tested in the Windows console tests.
+    if (!RunsWindowsTools()) {
+      EXPECT_TRUE(term.ModeRestored());
+    }
     EXPECT_EQ(Snapshot(dir / "keln"), old_world);
   }
 }
@@ -520,7 +523,7 @@ TEST(FaultsAll, ReadOnlyDirectoriesRefuseTheOutputs) {
   EXPECT_NE(q.out.find(kDot + " Converting A.REFRuntime error 005 at A.KSC.\n"), std::string::npos) << q.out;
   RunResult w = RunTool("worldhop", {"b2", "keln"}, dir.path());
   EXPECT_EQ(w.exit_code, 1);
-  EXPECT_NE(w.out.find("\nCannot create " + Canonical(dir / "keln") + "/KWORLD.DAT\n"), std::string::npos) << w.out;
+  EXPECT_NE(w.out.find("\nCannot create " + ShownIn(dir / "keln", "KWORLD.DAT") + "\n"), std::string::npos) << w.out;
   RunResult i = RunTool("itemdump", {}, dir.path());
   EXPECT_EQ(i.exit_code, 1);
   EXPECT_NE(i.out.find("B2ITEMS.TXT could not be written, aborting.\n"), std::string::npos) << i.out;

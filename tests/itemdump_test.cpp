@@ -157,7 +157,7 @@ TEST(Itemdump, FailedWriteIsReportedNotDone) {
     RunResult r = RunTool("itemdump", {}, dir.path(), "", 60, c.file_size_limit);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, kReading + kWriting + "B2ITEMS.TXT could not be written, aborting.\n");
-    EXPECT_NE(r.err, "");
+    EXPECT_EQ(r.err.rfind("itemdump: B2ITEMS.TXT: ", 0), 0u) << r.err;
     if (c.file_size_limit != 0) {
       EXPECT_EQ(ReadFile(dir / "B2ITEMS.TXT"), "old list");
     }
@@ -173,7 +173,7 @@ TEST(Itemdump, UnreadableItemsFileWritesNoList) {
   RunResult r = RunTool("itemdump", {}, dir.path());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, kReading + "ITEMS.DAT could not be read, aborting.\n");
-  EXPECT_NE(r.err, "");
+  EXPECT_EQ(r.err.rfind("itemdump: ITEMS.DAT: ", 0), 0u) << r.err;
   EXPECT_FALSE(PathExists(dir / "B2ITEMS.TXT"));
 }
 

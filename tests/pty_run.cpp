@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -38,6 +39,32 @@ namespace {
 
 }  // namespace
 
+::testing::AssertionResult EndedBySignal(int exit_code, int sig) {
+  if (RunsWindowsTools() ? exit_code >= 0 : exit_code == 128 + sig) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit code " << exit_code << " after signal " << sig;
+}
+
+void Interruption::Apply(PtyRun& run) const {
+  if (typed) run.TypeCtrlC();
+  else run.Signal(sig);
+}
+
+std::vector<Interruption> Interruptions() {
+  std::vector<Interruption> ways{{"Ctrl-C", SIGINT, true}, {"SIGINT", SIGINT, false}};
+  if (!RunsWindowsTools()) ways.insert(ways.end(), {{"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}});
+  return ways;
+}
+
+std::string PtyRun::Unwrapped() const {
+  std::string text;
+  for (char c : out) {
+    if (c != '\r' && c != '\n') text += c;
+  }
+  return text;
+}
+
+std::string PtyRun::LineEnd() { return RunsWindowsTools() ? "\n" : "\r\n"; }
+
 PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, const std::string& cwd,
                bool job_control, const std::string& output_file) {
   winsize ws{};
@@ -46,6 +73,14 @@ PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, co
   std::string exe = ToolPath(tool);
   if (openpty(&master_, &probe_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
   tcgetattr(probe_, &before_);
+  if (RunsWindowsTools()) {
+    // Wine's console draws the keys it echoes itself; when the output is
+    // redirected it leaves the terminal's own echo on, which a console
+    // window does not have.
+    termios quiet = before_;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    tcsetattr(probe_, TCSANOW, &quiet);
+  }
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -58,11 +93,14 @@ PtyRun::PtyRun(const std::string& tool, const std::vector<std::string>& args, co
       if (out < 0 || dup2(out, 1) < 0) _exit(126);
       close(out);
     }
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    std::vector<char*> argv;
+    std::string wine = WineProgram();
+    if (RunsWindowsTools()) argv.push_back(wine.data());
+    argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     if (job_control) RunAsJob(argv);
-    execv(exe.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
 }
@@ -126,7 +164,44 @@ void PtyRun::Pump(int ms) {
     char buf[4096];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
+    Take(buf, static_cast<std::size_t>(n));
     ms = 0;
+  }
+}
+
+void PtyRun::Take(const char* bytes, std::size_t n) {
+  if (!RunsWindowsTools()) {
+    out.append(bytes, n);
+    return;
+  }
+  // Escape sequences are dropped: ESC and one character, CSI (ESC "[") up
+  // to its final character, OSC (ESC "]") up to BEL or ESC "\". The
+  // console moves the cursor over blanks rather than drawing them: a move
+  // to the right (CSI n C) stands for n blanks.
+  enum { kText, kEscape, kCsi, kOsc, kOscEscape };
+  for (std::size_t i = 0; i < n; ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    switch (escape_) {
+      case kText:
+        if (c == 0x1b) escape_ = kEscape;
+        else if (c != '\r') out += static_cast<char>(c);
+        break;
+      case kEscape:
+        escape_ = c == '[' ? kCsi : c == ']' ? kOsc : kText;
+        csi_number_ = 0;
+        break;
+      case kCsi:
+        if (c >= '0' && c <= '9') csi_number_ = csi_number_ * 10 + (c - '0');
+        if (c == 'C') out.append(static_cast<std::size_t>(std::max(csi_number_, 1)), ' ');
+        if (c >= 0x40 && c <= 0x7e) escape_ = kText;
+        break;
+      case kOsc:
+        if (c == 0x07) escape_ = kText;
+        else if (c == 0x1b) escape_ = kOscEscape;
+        break;
+      default:
+        escape_ = c == '\\' ? kText : kOsc;
+        break;
+    }
   }
 }

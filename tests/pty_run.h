@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+// The exit code of a tool ended by sig (SIGINT for Ctrl-C): 128 + sig on
+// POSIX. Under Wine any end counts, since Wine reports a program ended by
+// Ctrl-C with exit code 0.
+::testing::AssertionResult EndedBySignal(int exit_code, int sig);
+
 class PtyRun {
  public:
   // With job_control, the tool runs as a job in its own process group
@@ -25,6 +32,9 @@ class PtyRun {
   bool ReadUntil(const std::string& needle, int timeout_ms = 30000);
   void Send(const std::string& keys);
   void Signal(int sig);
+  // Ctrl-C typed on the terminal: SIGINT on POSIX, Wine's console makes
+  // it the Windows Ctrl-C.
+  void TypeCtrlC() { Send("\x03"); }
   // Exit code, or 128 + signal; -1 when the tool does not end in time.
   int Wait(int timeout_ms = 30000);
 
@@ -33,10 +43,20 @@ class PtyRun {
   // Line editing and echo are off, as while the tool reads single keys.
   bool KeysRaw() const;
 
-  std::string out;  // everything the tool wrote to the terminal
+  // Everything the tool wrote to the terminal. A Windows tool writes to
+  // Wine's console, which draws it on the terminal with sequences of its
+  // own choosing: there out holds the text alone, without escape sequences
+  // and carriage returns.
+  std::string out;
+  // How a line ends in out: CR LF from a POSIX tool, LF from Wine's console.
+  static std::string LineEnd();
+  // out without its line ends, for text that a console of 80 columns
+  // wraps: a terminal wraps it itself, Wine's console writes it as rows.
+  std::string Unwrapped() const;
 
  private:
   void Pump(int ms);
+  void Take(const char* bytes, std::size_t n);
   termios Mode() const;
 
   pid_t pid_ = -1;
@@ -44,4 +64,17 @@ class PtyRun {
   int probe_ = -1;  // the terminal side, held open to read its mode
   bool exited_ = false;
   termios before_{};
+  int escape_ = 0;  // where Take stands in an escape sequence (0: outside)
+  int csi_number_ = 0;  // the number of the CSI sequence being read
 };
+
+// The ways a run on a terminal is interrupted: Ctrl-C typed, and signals.
+// Windows knows Ctrl-C only (Wine takes SIGINT for one); SIGTERM and
+// SIGHUP are POSIX's.
+struct Interruption {
+  const char* name;
+  int sig;     // the signal, or the one Ctrl-C stands for
+  bool typed;  // typed on the terminal rather than sent
+  void Apply(PtyRun& run) const;
+};
+std::vector<Interruption> Interruptions();

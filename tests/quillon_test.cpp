@@ -1,9 +1,11 @@
 // quillon end to end: the command line, the directory search, progress
 // lines, the summary and runtime errors, through the built tool.
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include "tool_texts.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kDot = "\xC2\xB7";  // the progress dot as UTF-8
 const std::string kScript = "Town square\r\n@#START\r\nsound 3\r\n";
@@ -31,15 +35,46 @@ TEST(Quillon, NothingFound) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"/N"}, "/N.REF not found.\n"},
-      {{"scripts\\x"}, "scripts/X.REF not found.\n"},
-      {{"missing/*.*"}, "missing/*.REF not found.\n"},
+      {{"/N"}, ShownAsTyped("/N") + ".REF not found.\n"},
+      {{"scripts\\x"}, ShownAsTyped("scripts\\") + "X.REF not found.\n"},
+      {{"missing/*.*"}, ShownAsTyped("missing/") + "*.REF not found.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
     RunResult r = RunTool("quillon", c.args, dir.path());
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, kQuillonBanner + c.message);
+  }
+}
+
+TEST(Quillon, NamesBeyondAsciiAreShownInCodePage437) {
+  // Folder and file names are host text (UTF-8); the console shows them
+  // in its own code page, as the rest of the line.
+  TempDir dir;
+  fs::create_directories(dir / "Caf\xC3\xA9");
+  WriteFile(dir / "Caf\xC3\xA9/No\xC3\xABl.ref", kScript);
+  RunResult r = RunTool("quillon", {"Caf\xC3\xA9/*.*"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting NO\xC3\xABL.REF\nConversion OK.\n");
+  EXPECT_EQ(ReadFile(dir / "Caf\xC3\xA9/NO\xC3\xABL.KSC"), kKsc);
+  r = RunTool("quillon", {"Caf\xC3\xA9/x"}, dir.path());
+  EXPECT_EQ(r.out, kQuillonBanner + ShownAsTyped("Caf\xC3\xA9/") + "X.REF not found.\n");
+}
+
+TEST(Quillon, FilesWithTheHiddenOrSystemAttributeAreLeftOutOnWindows) {
+  // Wine keeps a file's DOS attributes in an extended attribute; POSIX
+  // hosts have no such attributes, and convert all three.
+  TempDir dir;
+  for (const char* name : {"HIDDEN.REF", "PLAIN.REF", "SYSTEM.REF"}) WriteFile(dir / name, kScript);
+  ASSERT_EQ(setxattr((dir / "HIDDEN.REF").c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+  ASSERT_EQ(setxattr((dir / "SYSTEM.REF").c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
+  RunResult r = RunTool("quillon", {"*.*"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0);
+  if (RunsWindowsTools()) {
+    EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting PLAIN.REF\nConversion OK.\n");
+    EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"HIDDEN.REF", "PLAIN.KSC", "PLAIN.REF", "SYSTEM.REF"}));
+  } else {
+    EXPECT_NE(r.out.find("Conversion OK. Created 3 KSX files."), std::string::npos) << r.out;
   }
 }
 
@@ -140,7 +175,7 @@ TEST(Quillon, FailedWriteReportsError101AndKeepsTheOldKsc) {
   RunResult r = RunTool("quillon", {"town"}, dir.path(), "", 60, 100'000);
   EXPECT_EQ(r.exit_code, 101);
   EXPECT_EQ(r.out, kQuillonBanner + kDot + " Converting TOWN.REFRuntime error 101 at TOWN.KSC.\n");
-  EXPECT_EQ(r.err, "quillon: TOWN.KSC: File too large\n");
+  EXPECT_TRUE(IsHostReason(r.err, "quillon: TOWN.KSC", "File too large"));
   EXPECT_EQ(ReadFile(dir / "TOWN.REF"), ref);
   EXPECT_EQ(ReadFile(dir / "TOWN.KSC"), "edited\r\n");
   EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"TOWN.KSC", "TOWN.REF"}));

@@ -31,6 +31,18 @@ void Brax2World(const std::string& dir, int n, const std::string& first_name = "
   WriteShownScreens(dir, names);
 }
 
+// Waits until a run has its temporary file (a name that starts with ".")
+// in dir, so that an interruption finds one to remove.
+bool TemporaryAppears(const std::string& dir) {
+  for (int i = 0; i < 1000; ++i) {
+    for (const std::string& name : EntryNames(dir)) {
+      if (name.front() == '.') return true;
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
 // The KELN world of an earlier run, as worldhop wrote it.
 void OldKelnWorld(const TempDir& dir, const std::string& keln = ".") {
   std::string at = dir / keln;
@@ -56,25 +68,31 @@ TEST(ReplaceWorldhop, KeysTypedAheadDoNotStopTheConversion) {
   }
 }
 
-TEST(ReplaceWorldhop, KeyPressAndSignalsDuringTheMapsKeepTheOldWorld) {
-  // The first screen's name waits for Enter, so the maps are half done.
-  for (int sig : {0, SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(sig);
+TEST(ReplaceWorldhop, KeyPressCtrlCAndSignalsDuringTheMapsKeepTheOldWorld) {
+  // The first screen's name waits for Enter, so the maps are half done
+  // and both temporary files exist.
+  std::vector<Interruption> ways = Interruptions();
+  ways.insert(ways.begin(), {"a key", 0, true});
+  for (const Interruption& way : ways) {
+    SCOPED_TRACE(way.name);
     TempDir dir;
     Brax2World(dir.path(), 1600, "Wait`W");
     OldKelnWorld(dir);
     auto before = FolderSnapshot(dir.path());
     PtyRun run("worldhop", {"/Y"}, dir.path());
     ASSERT_TRUE(run.ReadUntil("Wait")) << run.out;
-    if (sig == 0) {
+    ASSERT_TRUE(TemporaryAppears(dir.path()));
+    if (way.sig == 0) {
       run.Send("\rk");  // Enter for the name, then a key press stops the maps
       EXPECT_EQ(run.Wait(), 0);
-      EXPECT_NE(run.out.find("Conversion stopped: the KELN world in "), std::string::npos) << run.out;
-      EXPECT_NE(run.out.find(" was left as it was."), std::string::npos) << run.out;
+      EXPECT_NE(run.Unwrapped().find("Conversion stopped: the KELN world in " + ShownIn(dir.path()) +
+                                     " was left as it was."),
+                std::string::npos)
+          << run.out;
       EXPECT_EQ(run.out.find("successfully"), std::string::npos);
     } else {
-      run.Signal(sig);
-      EXPECT_EQ(run.Wait(), 128 + sig);
+      way.Apply(run);
+      EXPECT_TRUE(EndedBySignal(run.Wait(), way.sig));
     }
     EXPECT_EQ(FolderSnapshot(dir.path()), before);
   }
@@ -106,13 +124,15 @@ TEST(ReplaceWorldhop, InputsThatCannotBeReadAreFailures) {
     const char* name;
     const char* file;
     void (*make)(const std::string& path);
+    bool fifo = false;  // FIFOs are files of POSIX hosts
   } cases[] = {
-      {"WORLD.DAT a FIFO", "WORLD.DAT", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }},
-      {"MAP.DAT a FIFO", "MAP.DAT", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }},
+      {"WORLD.DAT a FIFO", "WORLD.DAT", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }, true},
+      {"MAP.DAT a FIFO", "MAP.DAT", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0666), 0); }, true},
       {"WORLD.DAT unreadable", "WORLD.DAT", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); }},
       {"MAP.DAT unreadable", "MAP.DAT", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); }},
   };
   for (const Case& c : cases) {
+    if (c.fifo && RunsWindowsTools()) continue;
     SCOPED_TRACE(c.name);
     TempDir dir;
     Brax2World(dir / "b2", 2);
@@ -122,10 +142,10 @@ TEST(ReplaceWorldhop, InputsThatCannotBeReadAreFailures) {
     auto before = FolderSnapshot(dir / "keln");
     RunResult r = RunTool("worldhop", {"b2", "keln", "/Y"}, dir.path(), "", 10);
     EXPECT_EQ(r.exit_code, 1);
-    std::string line = std::string("Error reading b2/") + c.file + "!\n";
+    std::string line = "Error reading " + Shown("b2/") + c.file + "!\n";
     ASSERT_GE(r.out.size(), line.size()) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line);
-    EXPECT_EQ(r.err.rfind(std::string("worldhop: b2/") + c.file + ": ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind("worldhop: " + Shown("b2/") + c.file + ": ", 0), 0u) << r.err;
     EXPECT_EQ(r.out.find("successfully"), std::string::npos);
     EXPECT_EQ(FolderSnapshot(dir / "keln"), before);
   }
@@ -156,17 +176,18 @@ std::string LongScript() {
   return ref;
 }
 
-TEST(ReplaceQuillon, SignalDuringAScriptKeepsTheOldKsc) {
+TEST(ReplaceQuillon, CtrlCAndSignalsDuringAScriptKeepTheOldKscAndLeaveNoTemporary) {
   TempDir dir;
   WriteFile(dir / "BIG.REF", LongScript());
   WriteFile(dir / "BIG.KSC", "edited\r\n");
   auto before = FolderSnapshot(dir.path());
-  for (int sig : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig);
+  for (Interruption way : Interruptions()) {
+    SCOPED_TRACE(way.name);
     PtyRun run("quillon", {"big"}, dir.path());
     ASSERT_TRUE(run.ReadUntil("Converting BIG.REF")) << run.out;
-    run.Signal(sig);
-    EXPECT_EQ(run.Wait(), 128 + sig);
+    ASSERT_TRUE(TemporaryAppears(dir.path()));
+    way.Apply(run);
+    EXPECT_TRUE(EndedBySignal(run.Wait(), way.sig));
     EXPECT_EQ(FolderSnapshot(dir.path()), before);
   }
 }
@@ -233,9 +254,10 @@ TEST(ReplaceItemdump, ItemsThatAreNoFileOrTheListItself) {
     const char* name;
     void (*make)(const TempDir& dir);
     std::string out;
+    bool fifo = false;  // FIFOs are files of POSIX hosts
   } cases[] = {
       {"ITEMS.DAT a FIFO", [](const TempDir& d) { ASSERT_EQ(mkfifo((d / "ITEMS.DAT").c_str(), 0666), 0); },
-       "Reading ITEMS.DAT..  \nITEMS.DAT could not be read, aborting.\n"},
+       "Reading ITEMS.DAT..  \nITEMS.DAT could not be read, aborting.\n", true},
       {"B2ITEMS.TXT a hard link of ITEMS.DAT",
        [](const TempDir& d) {
          WriteFile(d / "ITEMS.DAT", std::string(20196, '\x01'));
@@ -244,6 +266,7 @@ TEST(ReplaceItemdump, ItemsThatAreNoFileOrTheListItself) {
        "Reading ITEMS.DAT..  \nWriting B2ITEMS.TXT..\nB2ITEMS.TXT could not be written, aborting.\n"},
   };
   for (const Case& c : cases) {
+    if (c.fifo && RunsWindowsTools()) continue;
     SCOPED_TRACE(c.name);
     TempDir dir;
     c.make(dir);

@@ -50,7 +50,7 @@ std::map<unsigned, unsigned> HotSpotCounts(const std::string& kworld, const std:
 
 void RequireChromium() {
   ASSERT_FALSE(ChromiumPath().empty())
-      << "Debian's chromium is needed for this test: `make browser-deps` (as root) installs it";
+      << "Debian's chromium is needed for this test: `make test-deps` (as root) installs it";
 }
 
 TEST(WorldPage, TheDomHoldsEveryScreenAndNoReferenceLeavesThePage) {

@@ -31,16 +31,20 @@ TEST(WorldhopPty, ColouredProgressAndKeyPressStop) {
   run.Send("\rk");
   EXPECT_EQ(run.Wait(), 0);
 
-  EXPECT_NE(run.out.find("\x1b[0;37;40m\x1b[2J\x1b[H"), std::string::npos);  // grey, cleared
-  EXPECT_NE(run.out.find("1. \x1b[0;31;40mRed\x1b[0;31;44mBlue\x1b[0;93;44mx\x1b[K"), std::string::npos) << run.out;
+  // Wine's console draws the screen with sequences of its own; the Windows
+  // console tests look at its cells.
+  if (!RunsWindowsTools()) {
+    EXPECT_NE(run.out.find("\x1b[0;37;40m\x1b[2J\x1b[H"), std::string::npos);  // grey, cleared
+    EXPECT_NE(run.out.find("1. \x1b[0;31;40mRed\x1b[0;31;44mBlue\x1b[0;93;44mx\x1b[K"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - 4), "\x1b[0m");
+    EXPECT_TRUE(run.ModeRestored());
+  }
   EXPECT_EQ(run.out.find("Second"), std::string::npos);
   EXPECT_EQ(run.out.find("(ok)", run.out.find("MAP.DAT")), std::string::npos);
   EXPECT_NE(run.out.find("Conversion stopped: the KELN world in "), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.substr(run.out.size() - 4), "\x1b[0m");
   EXPECT_EQ(ReadFile(dir / "KMAP.DAT"), "old maps");
   EXPECT_EQ(ReadFile(dir / "KWORLD.DAT"), "old world");
   EXPECT_EQ(EntryNames(dir.path()), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT", "MAP.DAT", "WORLD.DAT"}));
-  EXPECT_TRUE(run.ModeRestored());
 }
 
 TEST(WorldhopPty, ProgressLineIsClearedAtTheEnd) {
@@ -67,13 +71,16 @@ TEST(WorldhopPty, OverwriteQuestionReadsOneUnechoedKey) {
     WriteShownScreens(dir.path(), {"One"});
     WriteFile(dir / "KMAP.DAT", "old");
     PtyRun run("worldhop", {}, dir.path());
-    ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+    ASSERT_TRUE(run.ReadUntil("[y/n]?")) << run.out;
     run.Send(c.key);
     EXPECT_EQ(run.Wait(), c.exit_code);
     std::size_t at = run.out.find("[y/n]? ");
-    EXPECT_EQ(run.out.substr(at + 7, 3), std::string(c.shown) + "\r\n");  // the key itself is not echoed
+    const std::string answer = c.shown + PtyRun::LineEnd();
+    EXPECT_EQ(run.out.substr(at + 7, answer.size()), answer);  // the key itself is not echoed
     EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), c.exit_code == 0 ? 8043u : 3u);
-    EXPECT_TRUE(run.ModeRestored());
+    if (!RunsWindowsTools()) {
+      EXPECT_TRUE(run.ModeRestored());
+    }
   }
 }
 
@@ -82,7 +89,7 @@ TEST(WorldhopPty, EnterTypedAfterTheAnswerDoesNotStopTheConversion) {
   WriteShownScreens(dir.path(), {"One", "Two"});
   WriteFile(dir / "KMAP.DAT", "old");
   PtyRun run("worldhop", {}, dir.path());
-  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  ASSERT_TRUE(run.ReadUntil("[y/n]?")) << run.out;
   run.Send("y\r");
   EXPECT_EQ(run.Wait(), 0);
   EXPECT_EQ(ReadFile(dir / "KMAP.DAT").size(), 2 * 8043u);
@@ -96,7 +103,7 @@ TEST(WorldhopPty, SignalsPutTheTerminalBack) {
     WriteShownScreens(dir.path(), {"One"});
     WriteFile(dir / "KWORLD.DAT", "old");
     PtyRun run("worldhop", {}, dir.path());
-    ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+    ASSERT_TRUE(run.ReadUntil("[y/n]?")) << run.out;
     EXPECT_TRUE(run.KeysRaw());  // raw while it waits for the key
     run.Signal(sig);
     EXPECT_EQ(run.Wait(), 128 + sig);
@@ -110,7 +117,7 @@ TEST(WorldhopPty, CtrlZGivesTheShellItsModeAndTheJobGetsRawBack) {
   WriteShownScreens(dir.path(), {"One"});
   WriteFile(dir / "KWORLD.DAT", "old");
   PtyRun run("worldhop", {}, dir.path(), true);
-  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  ASSERT_TRUE(run.ReadUntil("[y/n]?")) << run.out;
   EXPECT_TRUE(run.KeysRaw());
   run.Send("\x1a");  // Ctrl-Z
   ASSERT_TRUE(run.ReadUntil("[stopped]")) << run.out;
@@ -129,7 +136,7 @@ TEST(WorldhopPty, StopSignalGivesTheModeBackAndResumesRaw) {
   WriteShownScreens(dir.path(), {"One"});
   WriteFile(dir / "KWORLD.DAT", "old");
   PtyRun run("worldhop", {}, dir.path());
-  ASSERT_TRUE(run.ReadUntil("[y/n]? ")) << run.out;
+  ASSERT_TRUE(run.ReadUntil("[y/n]?")) << run.out;
   // Without a job-control shell the stop itself is discarded; the tool
   // must go on raw, taking single keys.
   run.Signal(SIGTSTP);

@@ -18,8 +18,8 @@ using namespace brax2_files;
 
 class WorldhopRun : public ::testing::Test {
  protected:
-  // The working directory as the tool names it.
-  std::string Here() const { return Shown(fs::canonical(dir.path()).string() + "/"); }
+  // rel in the working directory, as the tool names it.
+  std::string Here(const std::string& rel = "") const { return ShownIn(dir.path(), rel); }
   RunResult Run(const std::vector<std::string>& args, const std::string& input = "") {
     return RunTool("worldhop", args, dir.path(), input);
   }
@@ -49,7 +49,7 @@ TEST_F(WorldhopRun, ConvertsAWorldAndReportsUnusedMaps) {
                        "Brax2 world successfully converted to +KELN+ format.\n"
                        "\n"
                        "World Name    : `AGreen`F Vale\n"
-                       "Files created : " + Here() + "KWORLD.DAT and " + Here() + "KMAP.DAT\n"
+                       "Files created : " + Here("KWORLD.DAT") + " and " + Here("KMAP.DAT") + "\n"
                        "File Size     : 19,395 bytes (47.8% of B2 world)\n"
                        "Total Screens : 2 screens\n"
                        "\n"
@@ -137,7 +137,7 @@ TEST_F(WorldhopRun, OverwriteQuestionFromAPipe) {
     fs::remove(dir / "keln/KMAP.DAT");
     RunResult r = Run({"b2", "keln"}, c.input);
     EXPECT_EQ(r.exit_code, c.exit_code);
-    std::string question = "Overwrite world in " + Here() + Shown("keln/") + " [y/n]? " + c.answer + "\n";
+    std::string question = "Overwrite world in " + Here("keln/") + " [y/n]? " + c.answer + "\n";
     EXPECT_EQ(r.out.substr(kWorldhopBanner.size(), question.size()), question);
     if (c.exit_code == 1) {
       EXPECT_EQ(r.out, kWorldhopBanner + question);
@@ -156,7 +156,7 @@ TEST_F(WorldhopRun, OutputsThatCannotBeCreated) {
   WriteBrax2Files(dir.path(), WorldBuilder().bytes(), "");
   RunResult r = Run({".", "missing/deeper"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kWorldhopBanner + kWorldhopUsage + "\nCannot create " + Here() + "missing/deeper/KWORLD.DAT\n");
+  EXPECT_EQ(r.out, kWorldhopBanner + kWorldhopUsage + "\nCannot create " + Here("missing/deeper/KWORLD.DAT") + "\n");
 
   // KMAP.DAT blocked by a directory: the old KWORLD.DAT stays as it was,
   // and the host's reason goes to standard error.
@@ -164,8 +164,8 @@ TEST_F(WorldhopRun, OutputsThatCannotBeCreated) {
   WriteFile(dir / "keln/KWORLD.DAT", "old world");
   r = Run({".", "keln", "/Y"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kWorldhopBanner + kWorldhopUsage + "\nCannot create " + Here() + "keln/KMAP.DAT\n");
-  EXPECT_EQ(r.err, "worldhop: " + Here() + "keln/KMAP.DAT: Is a directory\n");
+  EXPECT_EQ(r.out, kWorldhopBanner + kWorldhopUsage + "\nCannot create " + Here("keln/KMAP.DAT") + "\n");
+  EXPECT_TRUE(IsHostReason(r.err, "worldhop: " + Here("keln/KMAP.DAT"), "Is a directory"));
   EXPECT_EQ(ReadFile(dir / "keln/KWORLD.DAT"), "old world");
   EXPECT_EQ(EntryNames(dir / "keln"), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT"}));
 }
@@ -189,11 +189,11 @@ TEST_F(WorldhopRun, FailedWritesEndWithCodeOneAndKeepTheOldWorld) {
     WriteFile(keln / "KMAP.DAT", "old maps");
     RunResult r = RunTool("worldhop", {".", keln.path(), "/Y"}, dir.path(), "", 60, c.limit);
     EXPECT_EQ(r.exit_code, 1);
-    std::string line = "\nError writing " + fs::canonical(keln.path()).string() + "/" + c.name + "!\n";
+    std::string line = "\nError writing " + ShownIn(keln.path(), c.name) + "!\n";
     ASSERT_GE(r.out.size(), line.size());
     EXPECT_EQ(r.out.substr(r.out.size() - line.size()), line);
     EXPECT_EQ(r.out.find("successfully"), std::string::npos);
-    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;  // the host's reason
+    EXPECT_TRUE(IsHostReason(r.err, "worldhop: " + ShownIn(keln.path(), c.name), "File too large"));
     EXPECT_EQ(ReadFile(keln / "KWORLD.DAT"), "old world");
     EXPECT_EQ(ReadFile(keln / "KMAP.DAT"), "old maps");
     EXPECT_EQ(EntryNames(keln.path()), (std::vector<std::string>{"KMAP.DAT", "KWORLD.DAT"}));

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Windows tests: the unit tests of the Windows build and the end-to-end
-# cases that behave alike on both hosts, run as Windows programs under
-# Wine, then the sample world converted by both builds and compared, and
-# the zip unpacked and its programs run. One Wine server, in a prefix of the
+# The Windows tests: the unit tests of the Windows build (the console's
+# own in Wine's console on a pseudo-terminal) and the end-to-end cases,
+# run as Windows programs under Wine, then the sample world converted by
+# both builds and compared, and the zip unpacked and its programs run. One Wine server, in a prefix of the
 # Windows build's own, serves the whole run.
 #
 #   run.sh BUILD_DIR WINDOWS_BUILD_DIR
@@ -27,45 +27,38 @@ fi
 wineserver -p5 2>/dev/null || true  # or one already serves this prefix
 trap 'wineserver -w' EXIT
 
-# End-to-end cases whose output is the same on both hosts. Left out: the
-# pseudo-terminal tests; signals, links, FIFOs, file size limits, names
-# alike but for their letter case and removed working folders, which are
-# POSIX matters; and the cases that compare the host's reason for a
-# failure. Paths in messages are expected in the tools' own form (Shown).
-e2e_cases=(
-  CommandLine.EveryQuillonPatternIsConvertedInOneRun
-  CommandLine.HelpAndVersionReadAndWriteNothing
-  Quillon.UsageWithoutParameters
-  Quillon.OneFileLeavesProgressLineToSummary
-  Quillon.SeveralFilesInNameOrderWithSizes
-  Quillon.SwitchesAnywhere
-  Quillon.PatternWithDirectoryWritesBesideTheScripts
-  Quillon.LetterCaseOfExistingFilesIsKept
-  Quillon.OtherExtensionNeverOverwritesTheInput
-  Quillon.FailedCreateStopsTheRun
-  ReplaceQuillon.KscThatIsTheScriptItselfIsRefused
-  ReplaceQuillon.MissingRefKeepsItsKsc
-  QuillonConstructs.MixedScriptsConvertByteForByte
-  QuillonConstructs.BrokenInputEnds
-  FaultsQuillon.FailureInTheMiddleOfManyScriptsKeepsWhatWasDone
-  FaultsQuillon.InputsThatAreDirectoriesAreNotScripts
-  FaultsQuillon.BrokenAndHostileScriptsConvertWithoutLoss
-  FaultsQuillon.ScriptEndingInsideEveryKindOfBlock
-  FaultsWorldhop.BrokenInputsConvertAndStayConsistent
-  WorldhopRun.ConvertsAWorldAndReportsUnusedMaps
-  WorldhopRun.EmptyMapFileGivesTheBareWorldRecord
-  WorldhopRun.MissingInputsShowTheUsage
-  WorldhopRun.OverwriteQuestionFromAPipe
-  WorldhopRun.ShortInputsAreConvertedAndNamed
-  FaultsItemdump.BrokenItemFilesAndOutputsInTheWay
-  Itemdump.WritesTheListOfKnownItemsByteForByte
-  Itemdump.FindsNamesInAnyCaseAndReplacesTheOldList
-  Itemdump.MissingItemsFileLeavesTheListAlone
-  Itemdump.ShortItemsFileIsListedWithZerosAndNamed
-  Itemdump.FailedWriteIsReportedNotDone
-  Itemdump.UnreadableItemsFileWritesNoList
+# Every end-to-end case runs against the Windows tools too, but for those
+# about what only POSIX hosts have, and those of a tool not yet tested
+# under Wine. Expectations take the form in which the tools show paths
+# (Shown), the host's reason only where POSIX wording is asked for, and
+# Windows console output must be code page 437 with CR LF line ends.
+posix_only=(
+  # Job control, SIGTSTP, SIGTERM and SIGHUP, and the terminal's own modes
+  # (termios) and ANSI sequences, which Wine's console stands in for: the
+  # Windows console is tested itself (console_tests).
+  'WorldhopPty.CtrlZGivesTheShellItsModeAndTheJobGetsRawBack'
+  'WorldhopPty.StopSignalGivesTheModeBackAndResumesRaw'
+  'WorldhopPty.SignalsPutTheTerminalBack'
+  'WorldhopPty.ProgressLineIsClearedAtTheEnd'
+  'FaultsWorldhop.SignalInTheMiddleOfTheMapsRestoresTheTerminal'
+  'CommandLine.WorldhopHonoursNoColorAndDumbTerminals'
+  'CommandLine.DumbTerminalShowsTheQuestionOnce'
+  # Keys typed before the program starts: Wine's console takes them from
+  # the terminal only later, so type-ahead cannot be set up under Wine.
+  'ReplaceWorldhop.KeysTypedAheadDoNotStopTheConversion'
+  # FIFOs, immutable files, permission bits, names alike but for their
+  # letter case, a removed working folder and paths beyond PATH_MAX.
+  'ReplaceQuillon.FifoAsKscIsRefusedWithoutWaiting'
+  'ReplaceWorldhop.ImmutableKmapLeavesTheOldWorld'
+  'FaultsAll.ReadOnlyDirectoriesRefuseTheOutputs'
+  'ReplaceQuillon.NamesakesInTwoLetterCasesAreEachConvertedOnceOrSkipped'
+  'Quillon.RemovedWorkingDirectoryIsARuntimeError'
+  'ReplaceWorldhop.WorksBelowTheHostsPathLimit'
+  # brax2keln.exe and its page are not yet run under Wine here.
+  'Brax2keln*'
+  'WorldPage.*'
 )
-filter=$(IFS=:; echo "${e2e_cases[*]}")
+filter="-$(IFS=:; echo "${posix_only[*]}")"
 
 echo "==> Windows unit tests under Wine"
 (cd "$win" && ctest --output-on-failure -j "${JOBS:-4}")

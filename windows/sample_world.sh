@@ -2,8 +2,9 @@
 # The sample world converted twice, by this host's tools and by the Windows
 # tools under Wine: every KSC script, KWORLD.DAT, KMAP.DAT and B2ITEMS.TXT
 # must be the same bytes, and the console output the same text once the
-# Windows output is read as code page 437 with CR LF line ends and its
-# paths in DOS form.
+# Windows output is read as code page 437 with CR LF line ends (every line
+# must end so) and its paths in DOS form. The folders are named in upper
+# case, as the Windows tools show every path.
 #
 #   sample_world.sh BUILD_DIR WINDOWS_BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -24,43 +25,46 @@ fail() {
   exit 1
 }
 
-# Runs the three tools in $1/brax2 and $1, the way make demo does; $2 is
+# Runs the three tools in $1/BRAX2 and $1, the way make demo does; $2 is
 # the command in front of a tool ("" or wine), $3 the tools' folder and $4
 # their suffix. Console output goes to $1/console.
 convert() {
   local root=$1 runner=$2 bin=$3 suffix=$4
-  mkdir -p "$root/brax2" "$root/keln"
-  "$build/examples/make_world" "$here/brax2/WORLD.TXT" "$here/brax2/ITEMS.TXT" "$root/brax2" >/dev/null
-  cp "$here"/brax2/*.REF "$root/brax2/"
+  mkdir -p "$root/BRAX2" "$root/KELN"
+  "$build/examples/make_world" "$here/brax2/WORLD.TXT" "$here/brax2/ITEMS.TXT" "$root/BRAX2" >/dev/null
+  cp "$here"/brax2/*.REF "$root/BRAX2/"
   {
-    (cd "$root/brax2" && $runner "$bin/quillon$suffix" '*.*' </dev/null)
-    (cd "$root" && $runner "$bin/worldhop$suffix" brax2 keln /Y </dev/null)
-    (cd "$root/brax2" && $runner "$bin/itemdump$suffix" </dev/null)
+    (cd "$root/BRAX2" && $runner "$bin/quillon$suffix" '*.*' </dev/null)
+    (cd "$root" && $runner "$bin/worldhop$suffix" BRAX2 KELN /Y </dev/null)
+    (cd "$root/BRAX2" && $runner "$bin/itemdump$suffix" </dev/null)
   } >"$root/console" 2>&1 || fail "a tool failed in $root"
 }
 
 convert "$out/posix" "" "$build/bin" ""
 convert "$out/windows" wine "$win/bin" ".exe"
 
-for file in brax2/B2ITEMS.TXT keln/KWORLD.DAT keln/KMAP.DAT; do
+for file in BRAX2/B2ITEMS.TXT KELN/KWORLD.DAT KELN/KMAP.DAT; do
   [[ -f $out/windows/$file ]] || fail "no $file"
 done
-[[ $(find "$out/windows/brax2" -name '*.KSC' | wc -l) -eq 12 ]] || fail "not 12 KSC scripts"
-(cd "$out/posix" && find brax2 keln -type f | sort) >"$out/posix.files"
-(cd "$out/windows" && find brax2 keln -type f | sort) >"$out/windows.files"
+[[ $(find "$out/windows/BRAX2" -name '*.KSC' | wc -l) -eq 12 ]] || fail "not 12 KSC scripts"
+(cd "$out/posix" && find BRAX2 KELN -type f | sort) >"$out/posix.files"
+(cd "$out/windows" && find BRAX2 KELN -type f | sort) >"$out/windows.files"
 cmp -s "$out/posix.files" "$out/windows.files" || fail "the tools wrote different files: $(diff "$out/posix.files" "$out/windows.files" | tr '\n' ' ')"
 while read -r file; do
   cmp "$out/posix/$file" "$out/windows/$file" || fail "$file differs"
 done <"$out/posix.files"
 
-# The console: CR LF and code page 437 as this host shows text, the Wine
-# drive's form of the folder as this host names it, "\" as "/".
+# The console: every line ends in CR LF; read as this host shows text
+# (code page 437 in UTF-8, LF), the Wine drive's form of the folder (in
+# upper case) as this host names it, "\" as "/".
+lines=$(tr -cd '\n' <"$out/windows/console" | wc -c)
+[[ $lines -gt 0 && $lines -eq $(grep -c $'\r$' "$out/windows/console") ]] || fail "console lines without CR LF"
 wine_root=$(wine winepath -w "$out/windows" 2>/dev/null | tr -d '\r')
 tr -d '\r' <"$out/windows/console" | iconv -f CP437 -t UTF-8 |
   FROM=$wine_root TO=$out/windows awk '{
-    from = ENVIRON["FROM"]
+    from = toupper(ENVIRON["FROM"])
     to = ENVIRON["TO"]
-    while ((i = index($0, from)) > 0) $0 = substr($0, 1, i - 1) to substr($0, i + length(from))
+    while ((i = index(toupper($0), from)) > 0) $0 = substr($0, 1, i - 1) to substr($0, i + length(from))
     gsub(/\\/, "/")
     print
   }' >"$out/windows.console"

@@ -25,8 +25,6 @@ Text ChainPrefix(const Text& file) { return "KSX *3" + SubText(file, 1, 8) + "#"
 std::size_t RefExtensionAt(const Text& name) { return PosOf(".REF", UpCaseText(name)); }
 
 Text HotSpotStatement(std::string_view record, std::size_t at) {
-  Text file = GetText(record, at + kHotFileAt, kOpenRoom);
-  if (std::size_t p = RefExtensionAt(file); p != 0) DeleteText(file, static_cast<long>(p), 4);
   std::int8_t target_x = GetI8(record, at + kTargetXAt);
   std::int8_t target_y = GetI8(record, at + kTargetYAt);
   Text statement;
@@ -34,7 +32,8 @@ Text HotSpotStatement(std::string_view record, std::size_t at) {
     statement = "GN " + IntToText(TranslateMapNumber(GetI16(record, at + kTargetMapAt))) + ", " +
                 IntToText(target_x) + ", " + IntToText(target_y);
   } else {
-    statement = FitLabel(ChainPrefix(file), GetText(record, at + kHotLabelAt, kHotLabelRoom));
+    statement = HotSpotChain(GetText(record, at + kHotFileAt, kOpenRoom),
+                             GetText(record, at + kHotLabelAt, kHotLabelRoom));
   }
   statement.Truncate(kStatementRoom);
   return statement;
@@ -136,6 +135,19 @@ Text FitLabel(const Text& prefix, const Text& label) {
   return prefix + ShortenLabel(label, static_cast<std::size_t>(room));
 }
 
+Text HotSpotChain(Text file, const Text& label) {
+  if (std::size_t p = RefExtensionAt(file); p != 0) DeleteText(file, static_cast<long>(p), 4);
+  return FitLabel(ChainPrefix(file), label);
+}
+
+Text ScreenScriptReference(Text file, const Text& label) {
+  if (std::size_t p = RefExtensionAt(file); p != 0) file.Truncate(p - 1);
+  // The label as the screen's script defines it, so the reference finds it.
+  const Text chain = ChainPrefix(file);
+  const Text fitted = FitLabel(chain, label);
+  return UpCaseText(file + "#" + SubText(fitted, static_cast<long>(chain.size()) + 1));
+}
+
 void ConvertScreen(std::string_view record, std::string& out) {
   out.clear();
   AppendScreen(record, out);
@@ -151,14 +163,9 @@ void AppendScreen(std::string_view record, std::string& out) {
   name.Truncate(kMapNameRoom);
   PutText(out, base + kKelnScreenNameAt, name.view(), kKelnScreenNameRoom);
 
-  Text file = GetText(record, kScriptFileAt, kScriptFileRoom);
-  if (std::size_t p = RefExtensionAt(file); p != 0) file.Truncate(p - 1);
   PutU16(out, base + kKelnScreenWordAt, GetU16(record, kScreenWordAt));
-  // The label as the screen's script defines it, so the reference finds it.
-  const Text chain = ChainPrefix(file);
-  const Text fitted = FitLabel(chain, GetText(record, kScriptLabelAt, kOpenRoom));
-  Text label = SubText(fitted, static_cast<long>(chain.size()) + 1);
-  Text script = UpCaseText(file + "#" + label);
+  Text script = ScreenScriptReference(GetText(record, kScriptFileAt, kScriptFileRoom),
+                                      GetText(record, kScriptLabelAt, kOpenRoom));
   PutText(out, base + kScriptRefAt, script.view(), kScriptRefRoom);
 
   // The cells in one pass: both screens store them column by column, six

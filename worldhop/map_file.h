@@ -21,6 +21,13 @@ void ConvertScreen(std::string_view record, std::string& out);
 // The same bytes appended to out.
 void AppendScreen(std::string_view record, std::string& out);
 
+// A script hot spot's statement before KMAP.DAT's room cuts it: the chain
+// to file (".REF" left out) at label, cut as FitLabel cuts it.
+Text HotSpotChain(Text file, const Text& label);
+// A screen's script reference before KMAP.DAT's room cuts it: file up to
+// its ".REF", "#" and the label as the script defines it, in capitals.
+Text ScreenScriptReference(Text file, const Text& label);
+
 // Prefix and label, the label shortened to fit the room that the script
 // converter leaves labels of a script with that prefix.
 Text FitLabel(const Text& prefix, const Text& label);

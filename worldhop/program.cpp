@@ -228,7 +228,7 @@ bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, 
       return false;
     }
   }
-  state.TargetDir = ExpandPath(state.TargetDir, cwd);
+  state.TargetDir = ShownCase(ExpandPath(state.TargetDir, cwd));
   if (state.TargetDir.empty() || !IsPathSeparator(state.TargetDir.back())) state.TargetDir += PathSeparator();
 
   if (state.ForceOverwrite) return true;

@@ -32,8 +32,8 @@ TEST(TidyDirectory, DosFormKeepsWhatWasTyped) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"\\BRAX2\\\\", "\\BRAX2\\"}, {"b2", "b2\\"}, {"b2/", "b2\\"}, {"C:\\", "C:\\"},
-      {"C:", "C:\\"},                 {"\\", "\\"},    {"/", "/"},      {"a/b", "a/b\\"},
+      {"\\BRAX2\\\\", "\\BRAX2\\"}, {"b2", "B2\\"}, {"b2/", "B2\\"}, {"C:\\", "C:\\"},
+      {"c:", "C:\\"},                 {"\\", "\\"},    {"/", "/"},      {"a/b", "A/B\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
@@ -98,7 +98,7 @@ TEST_F(RunTest, OverwriteQuestionTakesOnlyYes) {
     MemoryScreen screen(false);
     screen.keys = {c.key};
     EXPECT_EQ(RunWorldhop({dir, dir}, screen, HostFileSystem(), HostConsole()), c.exit_code);
-    std::string question = "Overwrite world in " + dir + PathSeparator() + " [y/n]? " + c.shown + "\n";
+    std::string question = "Overwrite world in " + ShownCase(dir + PathSeparator()) + " [y/n]? " + c.shown + "\n";
     std::size_t at = screen.stream().find(question);
     ASSERT_NE(at, std::string::npos) << screen.stream();
     std::string after = screen.stream().substr(at + question.size());
@@ -125,7 +125,7 @@ TEST_F(RunTest, MissingTargetDirectoryCannotBeCreated) {
   MemoryScreen screen(false);
   const std::string sep(1, PathSeparator());
   EXPECT_EQ(RunWorldhop({dir, dir + sep + "none" + sep + "deeper"}, screen, HostFileSystem(), HostConsole()), 1);
-  std::string tail = "\nCannot create " + dir + sep + "none" + sep + "deeper" + sep + "KWORLD.DAT\n";
+  std::string tail = "\nCannot create " + ShownCase(dir + sep + "none" + sep + "deeper" + sep) + "KWORLD.DAT\n";
   EXPECT_EQ(screen.stream().substr(screen.stream().size() - tail.size()), tail);
 }
 
@@ -143,7 +143,8 @@ TEST_F(RunTest, KeyPressStopKeepsTheOldWorldAndSaysSo) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
   EXPECT_EQ(files, 4u);  // no temporary file left
   const std::string& s = screen.stream();
-  const std::string tail = "\nConversion stopped: the KELN world in " + dir + PathSeparator() + " was left as it was.\n";
+  const std::string tail =
+      "\nConversion stopped: the KELN world in " + ShownCase(dir + PathSeparator()) + " was left as it was.\n";
   ASSERT_GE(s.size(), tail.size());
   EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
 }
@@ -156,7 +157,7 @@ class RunInMemory : public ::testing::Test {
     fs.WriteFile("b2/MAP.DAT", MapBuilder().Name("Home").bytes() + MapBuilder().Name("Unused").bytes());
     fs.MakeDirectory("keln");
   }
-  std::string Keln(const std::string& file) const { return kHome + kSep + "keln" + kSep + file; }
+  std::string Keln(const std::string& file) const { return ShownCase(kHome + kSep + "keln" + kSep) + file; }
 
   const std::string kHome = kHostPathStyle == PathStyle::kDos ? "C:\\GAMES" : "/games";
   const std::string kSep = std::string(1, PathSeparator());
@@ -179,7 +180,7 @@ TEST_F(RunInMemory, ConvertsTheWorldAndReports) {
 
 TEST_F(RunInMemory, MissingInputShowsTheUsage) {
   EXPECT_EQ(RunWorldhop({"none", "keln"}, screen, fs, console), 1);
-  const std::string tail = "\nnone" + kSep + "WORLD.DAT not found!\n";
+  const std::string tail = "\n" + ShownCase("none" + kSep) + "WORLD.DAT not found!\n";
   ASSERT_GE(screen.stream().size(), tail.size());
   EXPECT_EQ(screen.stream().substr(screen.stream().size() - tail.size()), tail);
   EXPECT_FALSE(fs.FileExists("keln/KWORLD.DAT"));

@@ -91,10 +91,14 @@ bool IsAbsolutePath(std::string_view path, PathStyle style) {
   return r.from_root && (style == PathStyle::kPosix || !r.drive.empty());
 }
 
+std::string ShownCase(std::string path, PathStyle style) {
+  return style == PathStyle::kDos ? UpperAscii(path) : path;
+}
+
 std::string HostPathOf(std::string_view typed, PathStyle style) {
   std::string path(typed);
   if (style == PathStyle::kPosix) std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+  return ShownCase(std::move(path), style);
 }
 
 PathParts SplitPath(std::string_view path, PathStyle style) {

@@ -30,8 +30,12 @@ struct PathParts {
   Text ext;          // from the dot, at most 4 characters
 };
 PathParts SplitPath(std::string_view path, PathStyle style = kHostPathStyle);
+// The letter case in which the tools take and show a path: upper case on
+// DOS, as DOS programs have it; unchanged on POSIX, where the case tells
+// names apart.
+std::string ShownCase(std::string path, PathStyle style = kHostPathStyle);
 // A path as the user typed it, in host form: on POSIX "\" separates as "/"
-// does and becomes "/"; the DOS form takes it as it is.
+// does and becomes "/"; the DOS form takes it in upper case (ShownCase).
 std::string HostPathOf(std::string_view typed, PathStyle style = kHostPathStyle);
 // Absolute form of path against the absolute working directory cwd, with "."
 // and ".." resolved; a path naming a directory ends in a separator. Letter

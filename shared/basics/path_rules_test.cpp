@@ -50,7 +50,7 @@ TEST(Paths, FileNameOfSeesTheWholeHostPathAndTypedPathsInHostForm) {
   std::string deep = "/home/designer/" + std::string(70, 'n') + "/keln/TOWN.KSC";
   EXPECT_EQ(FileNameOf(deep, PathStyle::kPosix), "TOWN.KSC");
   EXPECT_EQ(FileNameOf("C:\\GAMES\\WORLD\\START.REF", PathStyle::kDos), "START.REF");
-  EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kDos), "a\\b/c");
+  EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kDos), "A\\B/C");
   EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kPosix), "a/b/c");
 }
 

@@ -19,6 +19,10 @@ void ConsoleError(std::string_view message);
 // True when standard output is a terminal that takes screen control (a
 // line redrawn in place): not redirected, and on POSIX TERM not "dumb".
 bool ConsoleTakesScreenControl();
+// True when standard output takes terminal colours: it takes screen
+// control and NO_COLOR asks for none nowhere. Off on Windows, whose
+// console is not sent colour escapes.
+bool ConsoleShowsColour();
 
 // The console as the tools write to it, behind one interface: the process's
 // own (HostConsole, over the functions above) or one in memory for tests.
@@ -33,6 +37,8 @@ class Console {
   virtual void Error(std::string_view message) = 0;
   // As ConsoleTakesScreenControl.
   virtual bool TakesScreenControl() = 0;
+  // As ConsoleShowsColour.
+  virtual bool ShowsColour() = 0;
 };
 
 Console& HostConsole();
@@ -52,7 +58,9 @@ class MemoryConsole : public Console {
     err += '\n';
   }
   bool TakesScreenControl() override { return screen_control; }
+  bool ShowsColour() override { return colour; }
   std::string out;
   std::string err;
   bool screen_control = false;
+  bool colour = false;
 };

@@ -28,6 +28,11 @@ void ConsoleError(std::string_view message) {
   WriteAndFlush(stderr, std::string(message) + "\n");
 }
 
+bool ConsoleShowsColour() {
+  const char* no_color = std::getenv("NO_COLOR");
+  return ConsoleTakesScreenControl() && (no_color == nullptr || *no_color == '\0');
+}
+
 bool ConsoleTakesScreenControl() {
   if (isatty(1) != 1) return false;
   const char* term = std::getenv("TERM");

@@ -61,3 +61,5 @@ void ConsoleWriteHost(std::string_view utf8) {
 }
 
 bool ConsoleTakesScreenControl() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+
+bool ConsoleShowsColour() { return false; }

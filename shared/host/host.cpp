@@ -54,6 +54,7 @@ class ProcessConsole : public Console {
   void WriteHost(std::string_view utf8) override { ConsoleWriteHost(utf8); }
   void Error(std::string_view message) override { ConsoleError(message); }
   bool TakesScreenControl() override { return ConsoleTakesScreenControl(); }
+  bool ShowsColour() override { return ConsoleShowsColour(); }
 };
 
 }  // namespace

@@ -86,7 +86,8 @@ class FolderListing {
   // Sorts names_ and builds upper_ from it.
   void Index();
   // The size of entry when it is a file the DOS search shows (a regular
-  // file, not hidden); empty for anything else. The host's own.
+  // file, neither hidden nor, on Windows, a system file); empty for
+  // anything else. The host's own.
   std::optional<std::uint64_t> ShownFileSize(const std::string& entry) const;
   // The entries of upper_ whose names are upper in upper case.
   std::pair<std::vector<std::size_t>::const_iterator, std::vector<std::size_t>::const_iterator> Named(

@@ -352,7 +352,10 @@ std::unique_ptr<Replacement> CreateReplacement(const std::string& host_path, std
   for (;;) {
     std::wstring temp = Wide(dir + "." + base + "." + std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(++counter));
-    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for deletion, so that the control handler can remove the file
+    // while it is still being written.
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       DWORD error = GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
@@ -482,7 +485,8 @@ FolderListing::FolderListing(std::string_view dir) : dir_(dir) {
 std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& entry) const {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(Wide(Join(entry)).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  constexpr DWORD kNotShown = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DEVICE;
+  constexpr DWORD kNotShown =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
   if ((data.dwFileAttributes & kNotShown) != 0) return std::nullopt;
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }

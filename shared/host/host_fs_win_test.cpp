@@ -59,9 +59,13 @@ TEST_F(HostWinTest, SearchSeesRegularVisibleFilesUnderTheirDosNames) {
   MakeFile(".hidden.ref");
   MakeFile("secret.ref");
   SetFileAttributesW(fs::path(At("secret.ref")).wstring().c_str(), FILE_ATTRIBUTE_HIDDEN);
+  MakeFile("system.ref");
+  SetFileAttributesW(fs::path(At("system.ref")).wstring().c_str(), FILE_ATTRIBUTE_SYSTEM);
+  MakeFile("kept.ref");
+  SetFileAttributesW(fs::path(At("kept.ref")).wstring().c_str(), FILE_ATTRIBUTE_ARCHIVE);
   fs::create_directories(At("DIR.REF"));
   std::vector<FoundFile> found = FindFiles(dir.path(), "*.REF");
-  EXPECT_EQ(Names(found), "A.REF=A.REF B.REF=b.ref ");
+  EXPECT_EQ(Names(found), "A.REF=A.REF B.REF=b.ref KEPT.REF=kept.ref ");
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(found[0].size, 5u);
   EXPECT_TRUE(FindFiles(At("missing"), "*.*").empty());

@@ -5,7 +5,7 @@
 bool AnswerInfoOption(const std::vector<std::string>& args, std::string_view tool, Console& console,
                       void (*write_usage)(Console&)) {
   for (const std::string& arg : args) {
-    if (arg == "-h" || arg == "--help") {
+    if (arg == "-h" || arg == "--help" || arg == "/?") {
       write_usage(console);
       return true;
     }

@@ -8,7 +8,7 @@
 
 #include "host/console.h"
 
-// Answers "-h" and "--help" with write_usage, "--version" with the line
+// Answers "-h", "--help" and the DOS habit "/?" with write_usage, "--version" with the line
 // "<tool> <version> (BRAX2 to KELN migration kit)", whichever comes first
 // in args. True when one was given: the run then ends with exit code 0.
 bool AnswerInfoOption(const std::vector<std::string>& args, std::string_view tool, Console& console,
