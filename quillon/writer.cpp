@@ -84,7 +84,7 @@ Text& LowerCaseText(Text& s) {
 
 Text QuoteText(const Text& s) {
   Text out = s;
-  ReplaceAll(out, "\"", "'");
+  if (std::memchr(out.data(), '"', out.size()) != nullptr) ReplaceAll(out, "\"", "'");
   if (out.empty()) out = "nil";
   return out;
 }
