@@ -22,9 +22,6 @@ constexpr std::array<char, Text::kMaxLength> kBlanks = [] {
   for (char& c : blanks) c = ' ';
   return blanks;
 }();
-}  // namespace
-
-namespace {
 
 // The blanks in front of text at the depth of the open IFs: none for a
 // comment or a label line, or with "/N".
