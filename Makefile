@@ -24,8 +24,9 @@ test: test-plain test-sanitize test-windows
 
 # What only the tests need: GoogleTest, Debian's JSON parser (which reads
 # back the check's SARIF log), for the browser tests of WORLD.HTML Debian's
-# chromium and libpng (which reads its screenshots), and lintian, which
-# checks the Debian package.
+# chromium and libpng (which reads its screenshots), lintian, which checks
+# the Debian package, and strace, which stops a migration at the moments
+# the tests of an interrupted one name.
 # Debian's packages are installed when we run as root, else make stops with
 # the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
@@ -39,6 +40,7 @@ test-deps:
 	[ -f "$(JSON_HEADER)" ] || missing="$$missing nlohmann-json3-dev"; \
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
 	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \
+	[ -x /usr/bin/strace ] || missing="$$missing strace"; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
 	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \

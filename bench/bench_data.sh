@@ -7,7 +7,8 @@
 # mean size, for the scaling), each corpus joined into one script, one
 # small script, 16,000 small scripts under lower-case names, a full world
 # and a small one, a full ITEMS.DAT, and hostile inputs (scripts, worlds and
-# item files made to break the tools) for compare_builds.sh.
+# item files made to break the tools) for compare_builds.sh, and two huge
+# inputs for brax2keln.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 gen=$build/bench/kitgen
@@ -28,6 +29,17 @@ if [ ! -f "$data/.complete" ]; then
   "$gen" world "$data/smallworld" 10 0
   "$gen" items "$data/items"
   touch "$data/.complete"
+fi
+# Inputs far beyond any real world, for brax2keln's memory: one REF script
+# of 200 MB beside a small world, and a MAP.DAT of 65,600 records (1,600
+# placed, 64,000 shown nowhere: 751 MB).
+if [ ! -f "$data/huge/.complete" ]; then
+  rm -rf "$data/huge"
+  mkdir -p "$data/huge/script" "$data/huge/maps"
+  "$gen" bigscript "$data/huge/script/HUGE.REF" 200000000
+  "$gen" world "$data/huge/script" 10 0
+  "$gen" world "$data/huge/maps" 1600 64000
+  touch "$data/huge/.complete"
 fi
 if [ ! -f "$data/hostile/.complete" ]; then
   rm -rf "$data/hostile"

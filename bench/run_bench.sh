@@ -93,6 +93,34 @@ for command in migrate check; do
     bash -c "'$bin/brax2keln' $command brax2 keln; [ \$? -le 1 ]" -- "${three_tools[@]}"
 done
 
+# brax2keln's peak memory, one run each: migrate and check of the full
+# world with 200 and with 2,000 of the corpus' scripts, then the two huge
+# inputs, run under a limit of 4 GB of address space so that a run that
+# needs more ends (with exit code 4) instead of crowding out the machine.
+echo
+echo "brax2keln peak memory (one run each; exit code 1 is errors found, 4 out of memory)"
+memory_run() {  # LABEL FOLDER COMMAND...
+  local label=$1 dir=$2
+  shift 2
+  "$timer" 1 "$label" "$(bytes "$dir/brax2"/*)" "$dir" -- \
+    bash -c "ulimit -v 4000000; '$bin/brax2keln' $*; code=\$?; echo \"  $label: exit code \$code\" >&2; [ \$code -le 1 ] || [ \$code -eq 4 ]" -- true
+}
+for scripts in 200 2000; do
+  dir=$work/memory-$scripts
+  mkdir -p "$dir/brax2"
+  cp "$data/world/WORLD.DAT" "$data/world/MAP.DAT" "$data/items/ITEMS.DAT" "$dir/brax2/"
+  refs=("$data/corpus"/*.REF)
+  cp "${refs[@]:0:$scripts}" "$dir/brax2/"
+  memory_run "brax2keln migrate ($scripts scripts)" "$dir" migrate brax2 keln
+  memory_run "brax2keln check ($scripts scripts)" "$dir" check brax2 keln
+done
+for set in script maps; do
+  dir=$work/memory-$set
+  mkdir -p "$dir"
+  ln -s "$data/huge/$set" "$dir/brax2"
+  memory_run "brax2keln migrate (huge $set)" "$dir" migrate brax2 keln
+done
+
 if [ -x "$build/bench/micro_bench" ]; then
   echo
   "$build/bench/micro_bench" --benchmark_min_time=0.2

@@ -176,7 +176,7 @@ ScriptFileView ViewOf(const ListedFolder& folder, const ListedFile* f, const std
   ScriptFileView v;
   if (f == nullptr) return v;
   v.present = true;
-  v.disk_name = f->path.rfind(folder.dir, 0) == 0 ? f->path.substr(folder.dir.size()) : f->name;
+  v.disk_name = f->DiskName(folder.dir);
   v.bytes = bytes;
   return v;
 }

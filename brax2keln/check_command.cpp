@@ -7,6 +7,7 @@
 #include "folders.h"
 #include "kinds.h"
 #include "preview.h"
+#include "whole_check.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ const char* const kCheckHelp =
     "                         are shown and count toward the exit status\n"
     "  --write-baseline FILE  write every finding of this check to FILE\n"
     "  --update               rewrite CHECK.TXT and WORLD.HTML in KELN_DIR\n"
-    "  --no-trim, --no-indent the switches the scripts were migrated with\n"
+    "  --no-trim, --no-indent the switches the scripts were migrated with (by\n"
+    "                         default those the last migration recorded)\n"
     "  -h, --help             show this help\n"
     "\n"
     "A KSC comment \"; brax2keln: ignore KIND\" on a line, or on the comment lines\n"
@@ -138,8 +140,10 @@ std::string ParseCheckOptions(const std::vector<std::string>& args, CheckOptions
       o.format = ReportFormat::Json;
     } else if (a == "--no-trim") {
       o.switches.TrimLabels = false;
+      o.switches_given = true;
     } else if (a == "--no-indent") {
       o.switches.NoIndent = true;
+      o.switches_given = true;
     } else if (a == "--update") {
       o.update = true;
     } else if (int got = value("--format", v); got != 0) {
@@ -204,14 +208,20 @@ int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
   ReportSink sink(o, o.baseline.empty() ? nullptr : &baseline, new_baseline.get(), *writer);
   std::string page;
   try {
+    CheckStart start = StartCheck(fs, console, "check", o.brax2_dir, o.keln_dir, o.switches, o.switches_given);
     Brax2Folder brax2 = ListBrax2Folder(fs, o.brax2_dir);
     KelnFolder keln = ListKelnFolder(fs, o.keln_dir);
-    CheckMigration(brax2, keln, o.switches, sink);
+    WholeCheck(brax2, keln, start.switches, GoneFindings(fs, start, brax2, keln), {}, sink);
     if (o.update) page = BuildPreview(brax2, keln, sink.all_);
   } catch (const InputError& e) {
     output.Flush();
     console.Error(std::string("brax2keln: ") + e.what());
     return kUnreadable;
+  } catch (const FileError& e) {
+    // What a run stopped before left could be neither finished nor removed.
+    output.Flush();
+    console.Error("brax2keln: " + e.path + ": " + e.what());
+    return kCouldNotWrite;
   }
   writer->Finish(sink.totals);
   output.Flush();

@@ -15,6 +15,7 @@ struct CheckOptions {
   std::string brax2_dir;
   std::string keln_dir;
   ScriptSwitches switches;
+  bool switches_given = false;         // else those the last migration recorded
   ReportFormat format = ReportFormat::Text;
   Severity severity = Severity::Note;  // the least severe shown
   std::string baseline;                // a baseline to leave out; "" for none

@@ -14,57 +14,82 @@ std::string KscNameFor(const std::string& ref_name) {
   return parts.name.str() + ".KSC";
 }
 
-std::string ConvertScriptBytes(const std::string& ref_name, const std::string& ref_bytes,
-                               ScriptSwitches switches, ScriptObserver* observer) {
+void ConvertScript(const std::string& ref_name, ByteSource& in, ByteSink& out, ScriptSwitches switches,
+                   ScriptObserver* observer) {
   ScriptState s;
   s.NoIndent = switches.NoIndent;
   s.TrimLabels = switches.TrimLabels;
   s.ScriptInName = ref_name;
   s.ScriptOutName = KscNameFor(ref_name);
   s.Observer = observer;
-  StringSource in(ref_bytes);
-  StringSink out;
   TextReader reader(in);
   TextWriter writer(out);
   s.ScriptIn = &reader;
   s.ScriptOut = &writer;
   RunScriptPass(s);
+}
+
+std::string ConvertScriptBytes(const std::string& ref_name, const std::string& ref_bytes,
+                               ScriptSwitches switches, ScriptObserver* observer) {
+  StringSource in(ref_bytes);
+  StringSink out;
+  ConvertScript(ref_name, in, out, switches, observer);
   return out.data();
+}
+
+KelnWorldCounts ConvertWorld(ByteSource& world, ByteSource& maps, ByteSink& kworld, ByteSink& kmap,
+                             const std::function<void()>& on_record) {
+  WorldhopState state;
+  KelnWorldCounts counts;
+  std::string record;
+  state.WorldReadFailed = !ReadSourceRecord(world, record, &state.ReadFailure);
+  if (state.WorldReadFailed && record.empty()) {
+    counts.world_unread = true;
+    counts.read_failure = state.ReadFailure;
+    return counts;
+  }
+  state.World = DecodeSourceWorld(record);
+  kworld.Write(BuildKelnWorld(state.World));
+  // Without screen control the map conversion draws nothing and sees no key.
+  MemoryScreen screen(false);
+  ConvertMaps(state, maps, kmap, screen, on_record);
+  if (state.MapReadFailed && state.MapsRead == 0) {
+    counts.maps_unread = true;
+    counts.read_failure = state.ReadFailure;
+    return counts;
+  }
+  if (WriteMapIndex(state.MapIndexList, kworld, screen) != 0) {
+    throw FileError(101, "KWORLD.DAT", "map index entries not written");
+  }
+  counts.maps_read = state.MapsRead;
+  counts.partial_map_bytes = state.PartialMapBytes;
+  counts.screens = state.ScreenCount;
+  return counts;
 }
 
 KelnWorldBytes ConvertWorldBytes(const std::string& world, const std::string& maps,
                                  const std::function<void()>& on_record) {
-  WorldhopState state;
-  std::string record;
   StringSource world_in(world);
-  ReadSourceRecord(world_in, record);
-  state.World = DecodeSourceWorld(record);
-
+  StringSource maps_in(maps);
   StringSink kworld;
   StringSink kmap;
-  std::string record_bytes = BuildKelnWorld(state.World);
-  kworld.Write(record_bytes.data(), record_bytes.size());
-  // Without screen control the map conversion draws nothing and sees no key.
-  MemoryScreen screen(false);
-  StringSource maps_in(maps);
-  ConvertMaps(state, maps_in, kmap, screen, on_record);
-  WriteMapIndex(state.MapIndexList, kworld, screen);
-
   KelnWorldBytes out;
+  static_cast<KelnWorldCounts&>(out) = ConvertWorld(world_in, maps_in, kworld, kmap, on_record);
   out.kworld = kworld.data();
   out.kmap = kmap.data();
-  out.maps_read = state.MapsRead;
-  out.partial_map_bytes = state.PartialMapBytes;
-  out.screens = state.ScreenCount;
   return out;
 }
 
-std::string ConvertItemBytes(const std::string& items) {
+void ConvertItems(ByteSource& items, ByteSink& list) {
   ItemFile file;
-  StringSource in(items);
-  ReadItems(in, file);
-  StringSink sink;
-  TextWriter out(sink);
+  ReadItems(items, file);
+  TextWriter out(list);
   WriteItemList(file, out);
+}
+
+std::string ConvertItemBytes(const std::string& items) {
+  StringSource in(items);
+  StringSink sink;
+  ConvertItems(in, sink);
   return sink.data();
 }

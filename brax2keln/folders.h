@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "findings.h"
 #include "host/file_system.h"
 
 // A file of a folder: what it is called and where it is opened.
@@ -19,6 +20,13 @@ struct ListedFile {
   std::string name;        // "GATE.REF", "KWORLD.DAT"
   std::string path;        // the path it is opened by and shown as
   std::uint64_t size = 0;  // when it was listed
+  // Its name in its folder ("gate.ksc") when the path is not the folder's
+  // own joined with it, as for a file staged to take that name; else empty.
+  std::string disk_name = {};
+  std::string DiskName(const std::string& dir) const {
+    if (!disk_name.empty()) return disk_name;
+    return path.rfind(dir, 0) == 0 ? path.substr(dir.size()) : name;
+  }
 };
 
 // A file with its bytes, as a step holds it while it works on it.
@@ -33,14 +41,27 @@ struct InputError : std::runtime_error {
 };
 
 // A listed folder, whose files are read through the file system it was
-// listed in.
+// listed in. An entry that is a link leading out of the folder is never
+// read: it is left out of the listing and named in a LINK-OUTSIDE finding,
+// so that a world unpacked from an archive cannot bring /proc/self/environ
+// or a key file into a script, the report or the page.
 struct ListedFolder {
   FileSystem* fs = nullptr;
-  std::string dir;  // as given, with one closing separator ("" the working directory)
+  std::string dir;       // as given, in the host's form, with one closing separator ("" the working directory)
+  Side side = Side::Keln;
+  std::string resolved;  // the folder with every link on its way resolved
+  std::vector<Finding> findings;  // of the entries left out
 
   // The file's bytes, or a stream of them. Throw InputError naming the file.
   std::string Read(const ListedFile& file) const;
   std::unique_ptr<ByteSource> Open(const ListedFile& file) const;
+  // The file of that name (found in any letter case) when the folder holds
+  // one that may be read; a link leading out of the folder gives a finding
+  // and none.
+  std::optional<ListedFile> Find(const std::string& name);
+  // The entry at path, listed as name, may be read: it is no link leading
+  // out of the folder; else it gives a finding.
+  bool MayRead(const std::string& name, const std::string& path);
 };
 
 struct Brax2Folder : ListedFolder {
@@ -59,10 +80,22 @@ struct KelnFolder : ListedFolder {
 
 // The whole file at path (found case-blind); throws InputError naming path.
 std::string ReadWholeFile(FileSystem& fs, const std::string& path);
-// dir with one closing separator ("" stays "", the working directory).
+// The last component of a path ("GATE.KSC" of "keln/GATE.KSC").
+std::string LastComponent(const std::string& path);
+// A folder as typed, in the host's path form, as messages show it: "\"
+// as "/" on POSIX; "/" as "\" and in upper case, as DOS shows paths, on
+// Windows.
+std::string ShownFolder(const std::string& dir);
+// ShownFolder with one closing separator ("" stays "", the working
+// directory).
 std::string FolderPrefix(const std::string& dir);
-// FolderPrefix of a folder that must exist; throws InputError.
-std::string ExistingFolder(FileSystem& fs, const std::string& dir);
+// Whether the folders given to command (its name, for the message) can
+// serve, told before anything is read in the words a designer needs: a
+// folder that is missing or is a file, the KELN folder given first, the
+// KELN folder that is the BRAX2 folder. keln_made: migrate makes a missing
+// KELN folder. Throws InputError.
+void CheckFolders(FileSystem& fs, const std::string& command, const std::string& brax2_dir,
+                  const std::string& keln_dir, bool keln_made);
 // WORLD.DAT and MAP.DAT must be there; throws InputError.
 Brax2Folder ListBrax2Folder(FileSystem& fs, const std::string& dir);
 // KWORLD.DAT and KMAP.DAT must be there; throws InputError.

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<KindInfo, 35> kKinds = {{
+constexpr std::array<KindInfo, 38> kKinds = {{
     // Errors.
     {Kind::KscMissing, "KSC-MISSING", Severity::Error, "a REF script without its KSC script",
      "The BRAX2 folder holds a REF script, and the KELN folder holds no KSC script of that name.",
@@ -101,6 +101,12 @@ constexpr std::array<KindInfo, 35> kKinds = {{
      "A line of the KSC script holds more than 255 characters.",
      "KELN keeps the first 255 characters of a line; the rest, often the \" : ENDIF\" of a one-line IF, is lost.",
      "Split the line into statements on lines of their own."},
+    {Kind::LinkOutside, "LINK-OUTSIDE", Severity::Error, "a link in a folder that leads out of it",
+     "An entry of the BRAX2 or KELN folder (a script, an item file, a file a script shows) is a link to a file "
+     "outside that folder, such as /proc/self/environ or a key file. It was not read.",
+     "A world unpacked from an archive can hold such links; what they lead to would otherwise end up in a KSC "
+     "script, the check report and WORLD.HTML. The world lacks whatever the entry should have held.",
+     "Put the file itself into the folder in place of the link, or remove the link."},
     // Warnings.
     {Kind::Hint, "HINT", Severity::Warning, "a computed jump left as a hint",
      "A jump whose label is made from a variable (\"@do goto room`p20\") could not be written as KSC, which has "
@@ -174,6 +180,18 @@ constexpr std::array<KindInfo, 35> kKinds = {{
      "earlier position: KELN places each screen once.",
      "The KELN screen at that position stays empty, and warps to it lead nowhere.",
      "Give the position a screen of its own in BRAX2 and migrate again."},
+    {Kind::DataMissing, "DATA-MISSING", Severity::Warning, "a file a script shows or reads that the KELN folder lacks",
+     "A KSC script shows a file of the world folder (DS \"*3INTRO.ANS\") or reads one (OPENR \"*3NEWS.TXT\"), and "
+     "the KELN folder holds no file of that name. Migrate copies such files from the BRAX2 folder when it holds "
+     "them.",
+     "The script finds nothing to show or read when a player reaches it.",
+     "Put the file into the KELN folder (or into the BRAX2 folder, and migrate again), or correct its name in "
+     "the script. A file that a script writes itself (OPENW) is not reported."},
+    {Kind::SourceGone, "SOURCE-GONE", Severity::Warning, "an output of the last migration whose source is gone",
+     "The last migration wrote this file from a REF script, ITEMS.DAT or a data file that the BRAX2 folder no "
+     "longer holds. It was edited since, so the migration kept it; unchanged, it would have been removed.",
+     "The file no longer belongs to the BRAX2 world: nothing migrates it, and KELN still runs it.",
+     "Remove the file if it is no longer wanted, or put its source back into the BRAX2 folder."},
     // Notes.
     {Kind::NoEntry, "NO-ENTRY", Severity::Note, "a screen without an entry script",
      "A screen of KMAP.DAT runs no script when a player enters it.",

@@ -30,6 +30,7 @@ enum class Kind : std::uint8_t {
   StringSplit,
   LineEnds,
   LineLong,
+  LinkOutside,
   // Warnings.
   Hint,
   Untranslated,
@@ -45,6 +46,8 @@ enum class Kind : std::uint8_t {
   MenuLong,
   MapUnplaced,
   PositionEmpty,
+  DataMissing,
+  SourceGone,
   // Notes.
   NoEntry,
   Unreached,

@@ -2,15 +2,22 @@
 
 #include <memory>
 
-#include "check.h"
+#include <new>
+#include <optional>
+
 #include "check_command.h"
 #include "host/info_options.h"
 #include "migrate.h"
 #include "preview.h"
+#include "whole_check.h"
 
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr const char* kExitStatus =
+    "Exit status: 0 done, no errors found; 1 done, errors found; 2 usage error or\n"
+    "an input that cannot be read; 3 refused, outputs edited since the last\n"
+    "migration (nothing written); 4 an output could not be written (the last\n"
+    "migration kept).\n";
 
 constexpr const char* kHelp =
     "Usage: brax2keln COMMAND [OPTION]... BRAX2_DIR KELN_DIR\n"
@@ -28,49 +35,49 @@ constexpr const char* kHelp =
     "Options:\n"
     "  -h, --help     show this help (or a command's: brax2keln migrate --help)\n"
     "  --version      show the version\n"
-    "\n"
-    "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n"
-    "See brax2keln(1).\n";
+    "\n";
 
 constexpr const char* kMigrateHelp =
     "Usage: brax2keln migrate BRAX2_DIR KELN_DIR [--no-trim] [--no-indent] [--force]\n"
     "Converts every REF script of BRAX2_DIR into a KSC script, WORLD.DAT and\n"
     "MAP.DAT into KWORLD.DAT and KMAP.DAT, and ITEMS.DAT (when there is one) into\n"
-    "B2ITEMS.TXT, all in KELN_DIR (created if missing); then writes the check\n"
-    "report CHECK.TXT and the picture WORLD.HTML there. BRAX2_DIR is only read.\n"
-    "Old outputs are replaced only when all new ones are complete.\n"
+    "B2ITEMS.TXT, all in KELN_DIR (created if missing), copies the files the\n"
+    "scripts show or read, and writes the check report CHECK.TXT and the picture\n"
+    "WORLD.HTML there. BRAX2_DIR is only read. The old outputs are replaced all\n"
+    "together, and only when every new one is complete; outputs of the last\n"
+    "migration whose sources are gone are removed, unless edited since.\n"
     "\n"
     "  --no-trim     keep long labels at 8 characters (quillon /T)\n"
     "  --no-indent   don't indent IF structures (quillon /N)\n"
-    "  --force       replace KSC scripts edited since the last migration\n"
+    "  --force       replace outputs edited since the last migration\n"
     "  -h, --help    show this help\n"
-    "\n"
-    "Exit status: 0 no errors found, 1 errors found or KSC scripts edited by\n"
-    "hand (nothing written), 2 usage or unreadable input.\n";
+    "\n";
 
 constexpr const char* kPreviewHelp =
-    "Usage: brax2keln preview BRAX2_DIR KELN_DIR -o WORLD.HTML\n"
+    "Usage: brax2keln preview BRAX2_DIR KELN_DIR -o WORLD.HTML [--no-trim] [--no-indent]\n"
     "Draws the KELN world as one self-contained web page: the grid of screens\n"
     "with the warps between them, every screen in its colours with its hot spots\n"
     "linked, the scripts with their jumps linked, and the findings of the check.\n"
     "\n"
-    "  -o FILE       the page to write\n"
+    "  -o FILE       the page to write; - for standard output. Never an input,\n"
+    "                never a file in BRAX2_DIR\n"
+    "  --no-trim, --no-indent\n"
+    "                as for check\n"
     "  -h, --help    show this help\n"
-    "\n"
-    "Exit status: 0 no errors found, 1 errors found, 2 usage or unreadable input.\n";
+    "\n";
 
 int UsageError(Console& console, const std::string& message, const char* command) {
   console.Error("brax2keln: " + message);
   console.Error(std::string("Try 'brax2keln ") + (command ? std::string(command) + " " : "") + "--help'.");
-  return kUsageError;
+  return kExitUsage;
 }
 
 // The help texts as the kit's help and version answer takes them.
-void WriteHelp(Console& out) { out.Write(kHelp); }
-void WriteMigrateHelp(Console& out) { out.Write(kMigrateHelp); }
+void WriteHelp(Console& out) { out.Write(std::string(kHelp) + kExitStatus + "See brax2keln(1).\n"); }
+void WriteMigrateHelp(Console& out) { out.Write(std::string(kMigrateHelp) + kExitStatus); }
 void WriteCheckHelp(Console& out) { out.Write(kCheckHelp); }
 void WriteExplainHelp(Console& out) { out.Write(kExplainHelp); }
-void WritePreviewHelp(Console& out) { out.Write(kPreviewHelp); }
+void WritePreviewHelp(Console& out) { out.Write(std::string(kPreviewHelp) + kExitStatus); }
 
 struct Parsed {
   std::vector<std::string> dirs;
@@ -87,9 +94,9 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
       p.dirs.push_back(a);
     } else if (a == "--") {
       options_end = true;
-    } else if (command != "preview" && a == "--no-trim") {
+    } else if (a == "--no-trim") {
       p.no_trim = true;
-    } else if (command != "preview" && a == "--no-indent") {
+    } else if (a == "--no-indent") {
       p.no_indent = true;
     } else if (command == "migrate" && a == "--force") {
       p.force = true;
@@ -108,35 +115,70 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
   return "";
 }
 
+// The folder part of a path as typed ("" for the working directory).
+std::string FolderOf(const std::string& path) { return path.substr(0, path.size() - LastComponent(path).size()); }
+
+// Refuses a page that would take the place of an input or lie in the BRAX2
+// folder, before anything is read or written. Throws InputError.
+void CheckPageOutput(FileSystem& fs, const std::string& output, const Brax2Folder& brax2, const KelnFolder& keln) {
+  if (fs.SameFolder(FolderOf(output), brax2.dir)) {
+    throw InputError(ShownFolder(output) + ": lies in the BRAX2 folder, which preview only reads");
+  }
+  EntryStatus target = fs.StatusOf(fs.FindEntry(output));
+  if (!target.Exists()) return;
+  std::vector<const ListedFile*> inputs = {&brax2.world, &brax2.maps, &keln.kworld, &keln.kmap};
+  for (const auto* list : {&brax2.scripts, &keln.scripts}) {
+    for (const ListedFile& f : *list) inputs.push_back(&f);
+  }
+  if (brax2.items) inputs.push_back(&*brax2.items);
+  if (keln.list) inputs.push_back(&*keln.list);
+  ListedFile record{kMigrationRecord, keln.dir + kMigrationRecord, 0};
+  inputs.push_back(&record);
+  for (const ListedFile* f : inputs) {
+    if (target.SameAs(fs.StatusOf(fs.FindEntry(f->path)))) {
+      throw InputError(ShownFolder(output) + ": is " + f->path + ", an input of this run; preview writes no input");
+    }
+  }
+}
+
 int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
   std::vector<Finding> findings;
   std::string page;
+  const bool to_stdout = p.output == "-";
   try {
+    CheckStart start = StartCheck(fs, console, "preview", p.dirs[0], p.dirs[1], {p.no_indent, !p.no_trim},
+                                  p.no_indent || p.no_trim);
     Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
     KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
-    findings = CheckMigration(brax2, keln, {p.no_indent, !p.no_trim});
+    if (!to_stdout) CheckPageOutput(fs, p.output, brax2, keln);
+    findings = WholeCheck(brax2, keln, start.switches, GoneFindings(fs, start, brax2, keln));
     page = BuildPreview(brax2, keln, findings);
   } catch (const InputError& e) {
     console.Error(std::string("brax2keln: ") + e.what());
-    return kUsageError;
-  }
-  FindingTotals totals = TotalsOf(findings);
-  std::string path = fs.PathForCreate(p.output);
-  try {
-    std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
-    out->Write(page);
-    out->Commit();
+    return kExitUsage;
   } catch (const FileError& e) {
     console.Error("brax2keln: " + e.path + ": " + e.what());
-    return 1;
+    return kExitNotWritten;
   }
-  console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
-  return totals.errors > 0 ? 1 : 0;
+  FindingTotals totals = TotalsOf(findings);
+  if (to_stdout) {
+    console.WriteBytes(page);
+  } else {
+    std::string path = fs.PathForCreate(p.output);
+    try {
+      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
+      out->Write(page);
+      out->Commit();
+    } catch (const FileError& e) {
+      console.Error("brax2keln: " + e.path + ": " + e.what());
+      return kExitNotWritten;
+    }
+    console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
+  }
+  return totals.errors > 0 ? kExitErrorsFound : kExitDone;
 }
 
-}  // namespace
-
-int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
+int RunCommand(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
   if (args.empty()) return UsageError(console, "no command given (migrate, check, preview or explain)", nullptr);
   const std::string& command = args[0];
   void (*help)(Console&) = nullptr;
@@ -175,4 +217,16 @@ int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& 
     return RunMigrate(o, fs, console);
   }
   return RunPreview(p, fs, console);
+}
+
+}  // namespace
+
+int RunBrax2keln(const std::vector<std::string>& args, FileSystem& fs, Console& console) {
+  try {
+    return RunCommand(args, fs, console);
+  } catch (const std::bad_alloc&) {
+    // Unwound, the staged outputs are gone again.
+    console.Error("brax2keln: not enough memory to go on; nothing was written, the KELN folder was left as it was");
+    return kExitNotWritten;
+  }
 }

@@ -24,13 +24,12 @@ void Progress::Draw() {
   int filled = total_ == 0 ? kBarWidth : static_cast<int>(done_ * kBarWidth / total_);
   if (filled == drawn_ && done_ != total_) return;
   drawn_ = filled;
-  std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] " + stage_ + " " +
-                     std::to_string(done_) + "/" + std::to_string(total_) + "\x1b[K";
-  console_.Write(line);
+  console_.ShowProgress("[" + std::string(static_cast<std::size_t>(filled), '#') +
+                        std::string(static_cast<std::size_t>(kBarWidth - filled), ' ') + "] " + stage_ + " " +
+                        std::to_string(done_) + "/" + std::to_string(total_));
 }
 
 void Progress::Finish(const std::string& done_line) {
-  if (bar_) console_.Write("\r\x1b[K");
+  if (bar_) console_.EndProgress();
   console_.WriteLine(done_line);
 }

@@ -1,5 +1,5 @@
-// The progress of a migration: a bar redrawn in place on a terminal, one
-// plain line per stage otherwise.
+// The progress of a migration: a bar redrawn in place on standard error
+// when it is a terminal, and one plain line on standard output per stage.
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,16 @@
 
 #include "host/host_fs.h"
 
+// The DOS error number of the FileError that action throws; 0 for none.
+int ErrorOf(auto&& action) {
+  try {
+    action();
+  } catch (const FileError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
 // Joins lines, each closed by CR LF, as a REF or KSC file holds them.
 std::string Lines(const std::vector<std::string>& lines);
 

@@ -68,13 +68,20 @@ TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnTheSampleWorld) {
             std::string::npos)
       << r.out;
 
-  // The switches are quillon's /N and /T. Scripts whose labels are not
-  // trimmed no longer meet the hot spots, which are: errors found.
+  // The switches are quillon's /N and /T. KMAP.DAT can hold two of the
+  // world's hot-spot labels only trimmed, so scripts whose labels are not
+  // would not meet them: --no-trim is refused with the reason, and nothing
+  // is written.
+  std::map<std::string, std::string> migrated = FilesOf(dir / "keln");
   r = RunTool("brax2keln", {"migrate", "brax2", "keln", "--no-indent", "--no-trim"}, dir.path());
-  EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_NE(ReadFile(dir / "keln/CHECK.TXT").find("HOT-UNDEF: screen 7321 (Town Square) cell 61,6: hot spot KSX *3SQUARE#noticeb: SQUARE.KSC defines no label NOTICEB"),
-            std::string::npos);
-  ExpectSameOutputs(ConvertWithTheTools(dir, brax2, {"/N", "/T"}), dir / "keln");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err, "brax2keln: --no-trim does not fit this world: KMAP.DAT holds the labels of hot spots and screens "
+                   "cut to their room, so 2 of them would run labels no script defines (MAP.DAT record 1 runs KSX "
+                   "*3SQUARE#noticeb, the script defines noticebo); migrate without --no-trim\n");
+  EXPECT_EQ(FilesOf(dir / "keln"), migrated);
+  r = RunTool("brax2keln", {"migrate", "brax2", "keln", "--no-indent"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  ExpectSameOutputs(ConvertWithTheTools(dir, brax2, {"/N"}), dir / "keln");
 }
 
 TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnAGeneratedWorld) {
@@ -137,7 +144,7 @@ TEST(Brax2keln, MigrateStopsBeforeReplacingAScriptEditedByHand) {
   std::map<std::string, std::string> before = FilesOf(dir / "keln");
 
   RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
-  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.exit_code, 3);
   EXPECT_EQ(r.err,
             "brax2keln: these KSC scripts in keln were changed since the last migration; nothing was written:\n"
             "  GATE.KSC\n  WELL.KSC\n"
@@ -163,7 +170,7 @@ TEST(Brax2keln, AnOutputThatCannotBeWrittenLeavesTheOldMigration) {
   WriteFile(dir / "brax2/WELL.REF", ReadFile(dir / "brax2/WELL.REF") + "@do goto nowhere\r\n");
   std::map<std::string, std::string> before = FilesOf(dir / "keln");
   RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
-  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.exit_code, 4);
   EXPECT_TRUE(r.err.starts_with("brax2keln: keln/WORLD.HTML: ")) << r.err;
   EXPECT_TRUE(r.err.ends_with("; the KELN folder was left as it was\n")) << r.err;
   EXPECT_EQ(FilesOf(dir / "keln"), before);  // no new KSC, and no temporary file left
@@ -220,7 +227,7 @@ TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
       {{"migrate", "brax2", "./BRAX2/"}, 2,
        "brax2keln: ./BRAX2/: is the BRAX2 folder; migrate writes into a folder of its own\n"},
       {{"check", "brax2", "empty"}, 2, "brax2keln: empty/KWORLD.DAT: not found\n"},
-      {{"check", "nowhere", "empty"}, 2, "brax2keln: nowhere: not a folder\n"},
+      {{"check", "nowhere", "empty"}, 2, "brax2keln: nowhere: no such folder\n"},
       {{"migrate", "brax2", ""}, 2, "brax2keln: a folder name is empty\nTry 'brax2keln migrate --help'.\n"},
   };
   for (const Case& c : cases) {

@@ -94,6 +94,7 @@ std::string ShownIn(const std::string& dir, const std::string& rel) {
 }
 
 std::string ToolPath(const std::string& tool) {
+  if (!tool.empty() && tool.front() == '/') return tool;
   if (RunsWindowsTools()) return WindowsBinDir() + "/" + tool + ".exe";
   return std::string(KIT_BIN_DIR) + "/" + tool;
 }
@@ -122,7 +123,7 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
     }
     std::vector<char*> argv;
     std::string wine = WineProgram();
-    if (RunsWindowsTools()) argv.push_back(wine.data());
+    if (RunsWindowsTools() && exe.ends_with(".exe")) argv.push_back(wine.data());
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -31,6 +31,7 @@ std::string ToolText(const std::string& bytes);
 // Full path of a built tool: of this host's build, or of the Windows build
 // in the folder KIT_WINDOWS_BIN_DIR names, whose programs RunTool runs under
 // Wine and whose console output it gives back as this host's (UTF-8, LF).
+// An absolute path is a program of the host, taken as it is.
 std::string ToolPath(const std::string& tool);
 bool RunsWindowsTools();
 // The program that runs the Windows tools: wine, found on the PATH.

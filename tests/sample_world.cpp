@@ -45,7 +45,8 @@ std::string MakeSampleWorld(const TempDir& dir, bool slips) {
       ReplaceLine(dir / ("src/" + entry.substr(0, t1)), entry.substr(t1 + 1, t2 - t1 - 1), entry.substr(t2 + 1));
     }
   }
-  RunResult r = RunTool("../examples/make_world", {"src/WORLD.TXT", "src/ITEMS.TXT", "brax2"}, dir.path());
+  // This host's generator, also when the tools under test are Windows programs.
+  RunResult r = RunTool(KIT_BIN_DIR "/../examples/make_world", {"src/WORLD.TXT", "src/ITEMS.TXT", "brax2"}, dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   for (const auto& e : fs::directory_iterator(dir / "src")) {
     if (e.path().extension() == ".REF") fs::copy(e.path(), dir / ("brax2/" + e.path().filename().string()));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The zip a designer unpacks on Windows: the three programs, QUILLON.DOC
+# The zip a designer unpacks on Windows: the four programs, QUILLON.DOC
 # and README.TXT, each text with CR LF line ends.
 #
 #   package.sh WINDOWS_BUILD_DIR VERSION
@@ -14,7 +14,7 @@ zip_file=$win/brax2keln-$2-windows.zip
 stage=$win/package/brax2keln
 rm -rf "$win/package" "$zip_file"
 mkdir -p "$stage"
-for tool in quillon worldhop itemdump; do
+for tool in brax2keln quillon worldhop itemdump; do
   x86_64-w64-mingw32-strip -o "$stage/$tool.exe" "$win/bin/$tool.exe"
 done
 cp "$root/QUILLON.DOC" "$stage/QUILLON.DOC"

@@ -57,6 +57,15 @@ posix_only=(
   # brax2keln.exe and its page are not yet run under Wine here.
   'Brax2keln*'
   'WorldPage.*'
+  # A migration stopped by strace at a system call; links and hard links
+  # that lead out of a folder or to an input; a sparse record of 3 GB; the
+  # progress bar on a pseudo-terminal; names alike but for their letter case.
+  'InterruptedMigration.*'
+  'MigrateFolders.NoOutputOfAnyCommandTakesThePlaceOfAnInput'
+  'MigrateFolders.LinksLeadingOutOfTheBrax2FolderAreNotRead'
+  'MigrateFolders.ARecordInAnyStateIsReadWithinItsBoundAndNamedAsTheCause'
+  'MigrateFolders.TheProgressBarStaysOnTheTerminalWhenTheOutputIsLogged'
+  'MigrateFolders.NamesakesAreMigratedOnceAsQuillonConvertsThem'
 )
 filter="-$(IFS=:; echo "${posix_only[*]}")"
 
@@ -85,7 +94,9 @@ for tool in worldhop itemdump; do
   (cd "$unpacked" && wine "$kit/$tool.exe" </dev/null >/dev/null 2>&1) && rc=0 || rc=$?
   [[ $rc -eq 1 ]] || { echo "the packaged $tool.exe ended with $rc, not 1, in a folder without a world" >&2; exit 1; }
 done
+(cd "$unpacked" && wine "$kit/brax2keln.exe" check . keln </dev/null >/dev/null 2>&1) && rc=0 || rc=$?
+[[ $rc -eq 2 ]] || { echo "the packaged brax2keln.exe ended with $rc, not 2, in a folder without a world" >&2; exit 1; }
 rm -rf "$unpacked" "$win/brax2keln-test-windows.zip" "$win/package"
-echo "zip: the three programs run from the unpacked folder"
+echo "zip: the four programs run from the unpacked folder"
 
 echo "Windows tests: $((SECONDS - started)) s"

@@ -4,7 +4,8 @@
 # must be the same bytes, and the console output the same text once the
 # Windows output is read as code page 437 with CR LF line ends (every line
 # must end so) and its paths in DOS form. The folders are named in upper
-# case, as the Windows tools show every path.
+# case, as the Windows tools show every path. Then brax2keln migrate by
+# both, of the sample world and of a generated one.
 #
 #   sample_world.sh BUILD_DIR WINDOWS_BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -72,3 +73,42 @@ sed "s|$out/posix|$out/windows|g" "$out/posix/console" >"$out/posix.console"
 diff -u "$out/posix.console" "$out/windows.console" || fail "console output differs"
 grep -q "Conversion OK. Created 12 KSX files." "$out/windows.console" || fail "quillon summary"
 echo "sample world: Windows tools under Wine wrote the same $(wc -l <"$out/posix.files") files and console output"
+
+# brax2keln migrate by both builds, of the sample world and of a generated
+# one: the same KSC scripts, KWORLD.DAT, KMAP.DAT, B2ITEMS.TXT and
+# WORLD.HTML, CHECK.TXT the same report with the host's line ends, and the
+# messages' paths in the host's form alone.
+migrate() {
+  local root=$1 runner=$2 bin=$3 suffix=$4 world=$5
+  mkdir -p "$root"
+  cp -r "$world" "$root/BRAX2"
+  (cd "$root" && $runner "$bin/brax2keln$suffix" migrate BRAX2 KELN </dev/null >"$root/console" 2>&1) ||
+    [[ $? -eq 1 ]] || fail "brax2keln migrate failed in $root: $(cat "$root/console")"
+}
+mkdir -p "$out/worlds/sample" "$out/worlds/generated"
+"$build/examples/make_world" "$here/brax2/WORLD.TXT" "$here/brax2/ITEMS.TXT" "$out/worlds/sample" >/dev/null
+cp "$here"/brax2/*.REF "$out/worlds/sample/"
+"$build/bench/kitgen" scripts "$out/worlds/generated" 40 400000 >/dev/null
+"$build/bench/kitgen" world "$out/worlds/generated" 120 6 >/dev/null
+for world in sample generated; do
+  migrate "$out/migrate-$world/posix" "" "$build/bin" "" "$out/worlds/$world"
+  migrate "$out/migrate-$world/windows" wine "$win/bin" ".exe" "$out/worlds/$world"
+  posix=$out/migrate-$world/posix/KELN
+  windows=$out/migrate-$world/windows/KELN
+  count=0
+  for file in "$posix"/*; do
+    name=${file##*/}
+    [[ $name == CHECK.TXT ]] && continue
+    cmp "$file" "$windows/$name" || fail "brax2keln: $world: $name differs"
+    count=$((count + 1))
+  done
+  # The same report, paths in the DOS form, every line ending in CR LF.
+  ! grep -q $'[^\r]$' "$windows/CHECK.TXT" || fail "brax2keln: $world: a line of CHECK.TXT without CR LF"
+  cmp <(tr '\\' / <"$posix/CHECK.TXT") <(tr -d '\r' <"$windows/CHECK.TXT" | tr '\\' /) ||
+    fail "brax2keln: $world: CHECK.TXT is not the same report"
+  ! grep -q / "$out/migrate-$world/windows/console" || fail "brax2keln: $world: a / in the Windows messages"
+  tr -d '\r' <"$out/migrate-$world/windows/console" | tr '\\' / >"$out/migrate-$world/windows.console"
+  diff -u "$out/migrate-$world/posix/console" "$out/migrate-$world/windows.console" ||
+    fail "brax2keln: $world: console output differs"
+  echo "brax2keln migrate, $world world: the same $count files under Wine, and CHECK.TXT with CR LF"
+done

@@ -9,6 +9,7 @@
 #include "basics/text_ops.h"
 #include "host/console.h"
 #include "host/file_system.h"
+#include "host/staged_folder.h"
 #include "map_file.h"
 
 namespace {
@@ -44,50 +45,62 @@ void ReportReadFailure(Screen& screen, Console& console, const std::string& name
   console.Error("worldhop: " + name + ": " + std::string(reason));
 }
 
-// KWORLD.DAT and KMAP.DAT while they are written. They replace the old KELN
-// world only when Commit is called; until then, and when this goes without
-// a Commit, the old world stays as it was.
+// KWORLD.DAT and KMAP.DAT while they are written, staged in the KELN
+// folder. They replace the old KELN world together and only when Commit is
+// called; until then, and when this goes without a Commit, the old world
+// stays as it was. A run stopped between the two moves is finished by the
+// next run (StagedFolder).
 struct KelnFiles {
   std::string world_name;  // as the designer is shown them
   std::string map_name;
-  std::unique_ptr<Replacement> world;
-  std::unique_ptr<Replacement> map;
+  std::unique_ptr<StagedFolder> staged;
+  std::unique_ptr<ByteSink> world;
+  std::unique_ptr<ByteSink> map;
 
   // Closes both files, then moves both into place, so that a write that
   // fails late leaves both old files; false after a reported failure.
   bool Commit(Screen& screen, Console& console) {
-    auto each = [&](void (Replacement::*step)()) {
-      for (auto [name, file] : {std::pair{&map_name, map.get()}, std::pair{&world_name, world.get()}}) {
-        try {
-          (file->*step)();
-        } catch (const FileError& e) {
-          ReportWriteFailure(screen, console, *name, e.what());
-          return false;
-        }
+    for (auto [name, file] : {std::pair{&map_name, map.get()}, std::pair{&world_name, world.get()}}) {
+      try {
+        file->Close();
+      } catch (const FileError& e) {
+        ReportWriteFailure(screen, console, *name, e.what());
+        return false;
       }
-      return true;
-    };
-    return each(&Replacement::Close) && each(&Replacement::Commit);
+    }
+    try {
+      staged->Commit();
+    } catch (const FileError& e) {
+      ReportWriteFailure(screen, console, world_name, e.what());
+      return false;
+    } catch (const CommitFailed& e) {
+      ReportWriteFailure(screen, console, e.error.path.ends_with("KMAP.DAT") ? map_name : world_name,
+                         e.error.what());
+      return false;
+    }
+    return true;
   }
 };
 
 // Starts both KELN files; nullopt after a reported failure.
 std::optional<KelnFiles> CreateKelnFiles(const WorldhopState& state, Screen& screen, FileSystem& fs,
                                          Console& console) {
-  KelnFiles files{state.TargetDir + "KWORLD.DAT", state.TargetDir + "KMAP.DAT", nullptr, nullptr};
-  std::string world_in = fs.FindEntry(state.SourceDir + "WORLD.DAT");
-  std::string maps_in = fs.FindEntry(state.SourceDir + "MAP.DAT");
-  auto create = [&](std::string_view file, const std::string& name, std::unique_ptr<Replacement>& out) {
-    try {
-      out = fs.CreateReplacement(fs.PathForCreate(state.TargetPath + std::string(file)), name, {world_in, maps_in});
-      return true;
-    } catch (const FileError& e) {
-      ShowUsage(screen, "Cannot create " + name);
-      console.Error("worldhop: " + name + ": " + e.what());
-      return false;
-    }
-  };
-  if (!create("KWORLD.DAT", files.world_name, files.world) || !create("KMAP.DAT", files.map_name, files.map)) {
+  KelnFiles files{state.TargetDir + "KWORLD.DAT", state.TargetDir + "KMAP.DAT", nullptr, nullptr, nullptr};
+  std::string world_in = state.SourceDir + "WORLD.DAT";
+  std::string maps_in = state.SourceDir + "MAP.DAT";
+  const std::string* creating = &files.world_name;
+  try {
+    std::string folder = state.TargetPath.empty() ? std::string() : fs.FindEntry(state.TargetPath);
+    if (!state.TargetPath.empty() && folder.empty()) folder = state.TargetPath;
+    files.staged = std::make_unique<StagedFolder>(fs, folder);
+    files.staged->RefuseOutputsThatAre({{fs.StatusOf(fs.FindEntry(world_in)), world_in},
+                                        {fs.StatusOf(fs.FindEntry(maps_in)), maps_in}});
+    files.world = files.staged->Add("KWORLD.DAT", files.world_name);
+    creating = &files.map_name;
+    files.map = files.staged->Add("KMAP.DAT", files.map_name);
+  } catch (const FileError& e) {
+    ShowUsage(screen, "Cannot create " + *creating);
+    console.Error("worldhop: " + *creating + ": " + e.what());
     return std::nullopt;
   }
   return files;
@@ -231,6 +244,17 @@ bool CheckArguments(WorldhopState& state, const std::vector<std::string>& args, 
   state.TargetDir = ShownCase(ExpandPath(state.TargetDir, cwd));
   if (state.TargetDir.empty() || !IsPathSeparator(state.TargetDir.back())) state.TargetDir += PathSeparator();
 
+  // A run stopped while it moved its files into place is finished (or
+  // undone) first, so that the world asked about is whole.
+  std::string folder = state.TargetPath.empty() ? std::string() : fs.FindEntry(state.TargetPath);
+  if (state.TargetPath.empty() || !folder.empty()) {
+    try {
+      state.Recovered = RecoverFolder(fs, folder);
+    } catch (const FileError&) {
+      // Named when the KELN files cannot be created.
+    }
+  }
+
   if (state.ForceOverwrite) return true;
   if (!fs.FileExists(state.TargetPath + "KWORLD.DAT") && !fs.FileExists(state.TargetPath + "KMAP.DAT")) return true;
   return AskOverwrite(state, screen);
@@ -298,7 +322,11 @@ void WriteBanner(Screen& screen) {
 int RunWorldhop(const std::vector<std::string>& args, Screen& screen, FileSystem& fs, Console& console) {
   WorldhopState state;
   WriteBanner(screen);
-  if (!CheckArguments(state, args, screen, fs)) return 1;
+  bool go_on = CheckArguments(state, args, screen, fs);
+  if (std::string line = RecoveryText(state.Recovered, state.TargetDir); !line.empty()) {
+    console.Error("worldhop: " + line);
+  }
+  if (!go_on) return 1;
 
   std::unique_ptr<ByteSource> world_in = OpenInput(state.SourceDir + "WORLD.DAT", screen, fs, console);
   if (!world_in) return 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/staged_folder.h"
 #include "world_file.h"
 
 // One entry of the map index that follows the world record in KWORLD.DAT.
@@ -19,6 +20,9 @@ struct WorldhopState {
   std::string TargetDir;  // absolute, ending in "/", as the designer is shown it
   std::string TargetPath; // the same as typed ("" the working directory), for opening
   bool ForceOverwrite = false;
+  // What a run stopped before this one left in the KELN folder, and what
+  // became of it before anything else was done there.
+  Recovery Recovered;
 
   SourceWorld World;
   std::vector<MapIndexEntry> MapIndexList;

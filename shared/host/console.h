@@ -16,9 +16,18 @@ void ConsoleWriteLine(std::string_view cp437 = {});
 // text (a path as the host names it, the host's reason) and is written as
 // it is, without conversion.
 void ConsoleError(std::string_view message);
-// True when standard output is a terminal that takes screen control (a
-// line redrawn in place): not redirected, and on POSIX TERM not "dumb".
+// Bytes on standard output exactly as they are (a page sent down a pipe).
+void ConsoleWriteBytes(std::string_view bytes);
+// True when standard error is a terminal that takes screen control, where
+// a progress line is redrawn in place: not redirected, and on POSIX TERM
+// not "dumb".
 bool ConsoleTakesScreenControl();
+// The progress line on standard error, code page 437 text that replaces
+// what it showed before; and the line cleared again. Only where standard
+// error takes screen control (through ANSI sequences on POSIX, through the
+// console on Windows).
+void ConsoleShowProgress(std::string_view cp437);
+void ConsoleEndProgress();
 // True when standard output takes terminal colours: it takes screen
 // control and NO_COLOR asks for none nowhere. Off on Windows, whose
 // console is not sent colour escapes.
@@ -33,18 +42,22 @@ class Console {
   virtual void WriteLine(std::string_view cp437 = {}) = 0;
   // Host text (UTF-8, "\n" line ends) on standard output, as it is.
   virtual void WriteHost(std::string_view utf8) = 0;
+  virtual void WriteBytes(std::string_view bytes) = 0;
   // Host text on standard error, one line.
   virtual void Error(std::string_view message) = 0;
-  // As ConsoleTakesScreenControl.
+  // As ConsoleTakesScreenControl, ConsoleShowProgress and ConsoleEndProgress.
   virtual bool TakesScreenControl() = 0;
+  virtual void ShowProgress(std::string_view cp437) = 0;
+  virtual void EndProgress() = 0;
   // As ConsoleShowsColour.
   virtual bool ShowsColour() = 0;
 };
 
 Console& HostConsole();
 
-// What a run wrote: standard output as code page 437 bytes (host text as
-// it is) with "\n" line ends, standard error as host text with "\n".
+// What a run wrote: standard output as code page 437 bytes (host text and
+// bytes as they are) with "\n" line ends, standard error as host text
+// with "\n".
 class MemoryConsole : public Console {
  public:
   void Write(std::string_view cp437) override { out += cp437; }
@@ -53,11 +66,19 @@ class MemoryConsole : public Console {
     out += '\n';
   }
   void WriteHost(std::string_view utf8) override { out += utf8; }
+  void WriteBytes(std::string_view bytes) override { out += bytes; }
   void Error(std::string_view message) override {
     err += message;
     err += '\n';
   }
+  // The progress line goes to err as a POSIX terminal is sent it.
   bool TakesScreenControl() override { return screen_control; }
+  void ShowProgress(std::string_view cp437) override {
+    err += '\r';
+    err += cp437;
+    err += "\x1b[K";
+  }
+  void EndProgress() override { err += "\r\x1b[K"; }
   bool ShowsColour() override { return colour; }
   std::string out;
   std::string err;

@@ -14,6 +14,13 @@ void WriteAndFlush(std::FILE* stream, std::string_view bytes) {
   std::fflush(stream);
 }
 
+// A terminal that takes screen control: not redirected, and TERM not "dumb".
+bool TerminalTakesScreenControl(int fd) {
+  if (isatty(fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
 }  // namespace
 
 void ConsoleWrite(std::string_view cp437) { WriteAndFlush(stdout, Cp437ToUtf8(cp437)); }
@@ -28,13 +35,15 @@ void ConsoleError(std::string_view message) {
   WriteAndFlush(stderr, std::string(message) + "\n");
 }
 
+void ConsoleWriteBytes(std::string_view bytes) { WriteAndFlush(stdout, bytes); }
+
+void ConsoleShowProgress(std::string_view cp437) { WriteAndFlush(stderr, "\r" + Cp437ToUtf8(cp437) + "\x1b[K"); }
+
+void ConsoleEndProgress() { WriteAndFlush(stderr, "\r\x1b[K"); }
+
 bool ConsoleShowsColour() {
   const char* no_color = std::getenv("NO_COLOR");
-  return ConsoleTakesScreenControl() && (no_color == nullptr || *no_color == '\0');
+  return TerminalTakesScreenControl(1) && (no_color == nullptr || *no_color == '\0');
 }
 
-bool ConsoleTakesScreenControl() {
-  if (isatty(1) != 1) return false;
-  const char* term = std::getenv("TERM");
-  return term == nullptr || std::string_view(term) != "dumb";
-}
+bool ConsoleTakesScreenControl() { return TerminalTakesScreenControl(2); }

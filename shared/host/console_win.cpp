@@ -60,6 +60,47 @@ void ConsoleWriteHost(std::string_view utf8) {
   Put(STD_OUTPUT_HANDLE, Utf8ToUtf16(text), Utf8ToCp437(text));
 }
 
-bool ConsoleTakesScreenControl() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
+void ConsoleWriteBytes(std::string_view bytes) {
+  HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    DWORD done = 0;
+    if (!WriteFile(h, bytes.data() + at, static_cast<DWORD>(bytes.size() - at), &done, nullptr) || done == 0) return;
+    at += done;
+  }
+}
+
+bool ConsoleTakesScreenControl() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+
+namespace {
+
+// Puts the cursor of the console on standard error at the start of its
+// line and writes text there, blanking the rest of the line.
+void RewriteProgressLine(std::string_view cp437) {
+  HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!IsConsole(h) || !GetConsoleScreenBufferInfo(h, &info)) return;
+  SetConsoleCursorPosition(h, COORD{0, info.dwCursorPosition.Y});
+  std::u16string text = Cp437ToUtf16(cp437);
+  DWORD done = 0;
+  if (!text.empty()) WriteConsoleW(h, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+  if (!GetConsoleScreenBufferInfo(h, &info)) return;
+  DWORD rest = static_cast<DWORD>(info.dwSize.X - info.dwCursorPosition.X);
+  FillConsoleOutputCharacterW(h, L' ', rest, info.dwCursorPosition, &done);
+}
+
+}  // namespace
+
+void ConsoleShowProgress(std::string_view cp437) { RewriteProgressLine(cp437); }
+
+void ConsoleEndProgress() {
+  RewriteProgressLine({});
+  HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (IsConsole(h) && GetConsoleScreenBufferInfo(h, &info)) {
+    SetConsoleCursorPosition(h, COORD{0, info.dwCursorPosition.Y});
+  }
+}
 
 bool ConsoleShowsColour() { return false; }

@@ -92,6 +92,11 @@ class FileSystem {
   // not be written (read-only, immutable), as CreateReplacement does;
   // errors name name.
   virtual void CheckReplaceable(const std::string& host_path, std::string_view name) = 0;
+  // From now on a signal that ends the process (Ctrl-C on Windows) removes
+  // this folder of outputs in progress, with the files and folders in it,
+  // as it removes the temporary files of replacements; empty: none any
+  // more.
+  virtual void RemoveAtEndingSignal(const std::string& folder) = 0;
 
   // Creates the folder path (as typed, found case-blind) and the folders
   // above it that are missing; new folders get their names as typed.
@@ -133,6 +138,7 @@ class MemoryFileSystem : public FileSystem {
   void SyncFile(const std::string& host_path) override { Change("sync", host_path); }
   void SyncFolder(const std::string& host_path) override { Change("sync", host_path); }
   void CheckReplaceable(const std::string& host_path, std::string_view name) override;
+  void RemoveAtEndingSignal(const std::string& folder) override { removed_at_signal = folder; }
 
   // Set-up and inspection by the tests; paths as for the methods above.
   void MakeDirectory(std::string_view path);
@@ -141,7 +147,8 @@ class MemoryFileSystem : public FileSystem {
   // The bytes of a file, found in any letter case; throws FileError (2)
   // when there is none.
   std::string ReadFile(std::string_view path);
-  // Every write to a file replaced under this path fails, as on a full disk.
+  // Every write to a file replaced under this path, or to a new file of its
+  // name staged for it anywhere below its folder, fails, as on a full disk.
   void FailWritesTo(std::string_view path) { full_.insert(Absolute(path)); }
   // Every file, by its absolute path, for whole-tree comparisons.
   std::map<std::string, std::string> Files() const;
@@ -152,6 +159,8 @@ class MemoryFileSystem : public FileSystem {
   // a test may throw FileError there to make the step fail, or copy the
   // file system to see what a process killed at that moment leaves.
   std::function<void(const std::string& change, const std::string& path)> before_change;
+  // What RemoveAtEndingSignal named last.
+  std::string removed_at_signal;
 
  private:
   struct Entry {
@@ -168,6 +177,8 @@ class MemoryFileSystem : public FileSystem {
   }
   // The entry stored under host_path exactly, or nullptr.
   Entry* EntryAt(const std::string& host_path);
+  // A write to the new file at absolute fails, by FailWritesTo.
+  bool Full(const std::string& absolute) const;
   Entry& Add(const std::string& absolute, Entry entry);
 
   std::string Absolute(std::string_view path) const;

@@ -11,15 +11,6 @@
 
 namespace {
 
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const FileError& e) {
-    return e.code;
-  }
-  return 0;
-}
-
 // A scratch folder on one of the two file systems.
 class Scratch {
  public:

@@ -45,6 +45,7 @@ class HostFiles : public FileSystem {
   void CheckReplaceable(const std::string& host_path, std::string_view name) override {
     ::CheckReplaceable(host_path, name);
   }
+  void RemoveAtEndingSignal(const std::string& folder) override { ::RemoveAtEndingSignal(folder); }
 };
 
 class ProcessConsole : public Console {
@@ -52,8 +53,11 @@ class ProcessConsole : public Console {
   void Write(std::string_view cp437) override { ConsoleWrite(cp437); }
   void WriteLine(std::string_view cp437) override { ConsoleWriteLine(cp437); }
   void WriteHost(std::string_view utf8) override { ConsoleWriteHost(utf8); }
+  void WriteBytes(std::string_view bytes) override { ConsoleWriteBytes(bytes); }
   void Error(std::string_view message) override { ConsoleError(message); }
   bool TakesScreenControl() override { return ConsoleTakesScreenControl(); }
+  void ShowProgress(std::string_view cp437) override { ConsoleShowProgress(cp437); }
+  void EndProgress() override { ConsoleEndProgress(); }
   bool ShowsColour() override { return ConsoleShowsColour(); }
 };
 

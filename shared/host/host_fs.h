@@ -66,6 +66,7 @@ void RemoveFolder(const std::string& host_path);
 void SyncFile(const std::string& host_path);
 void SyncFolder(const std::string& host_path);
 void CheckReplaceable(const std::string& host_path, std::string_view name);
+void RemoveAtEndingSignal(const std::string& folder);
 
 // The entries of one folder, read once, for any number of case-blind
 // lookups and searches in it.

@@ -6,10 +6,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -196,6 +199,54 @@ class FdSink : public ByteSink {
 // that ends the process; the action only reads the slots and calls unlink.
 void RemoveTemporaries() {
   TemporarySlots<char>::RemoveAll([](const char* path) { ::unlink(path); });
+}
+
+// The folder of outputs in progress that a signal ending the process
+// removes, or none; the action makes only async-signal-safe calls.
+std::atomic<const char*> g_folder_at_signal{nullptr};
+
+// The entries of the open folder fd and, levels deep, of its folders.
+void EmptyFolder(int fd, int levels) {
+#ifdef SYS_getdents64
+  struct Entry {  // as getdents64 gives them
+    std::uint64_t ino;
+    std::int64_t off;
+    unsigned short reclen;
+    unsigned char type;
+    char name[1];
+  };
+  alignas(8) char buf[4096];
+  for (;;) {
+    long n = ::syscall(SYS_getdents64, fd, buf, sizeof buf);
+    if (n <= 0) return;
+    for (long at = 0; at < n;) {
+      const Entry* e = reinterpret_cast<const Entry*>(buf + at);
+      at += e->reclen;
+      const char* name = reinterpret_cast<const char*>(e) + offsetof(Entry, name);
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (::unlinkat(fd, name, 0) == 0 || levels == 0) continue;
+      int sub = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) continue;
+      EmptyFolder(sub, levels - 1);
+      ::close(sub);
+      ::unlinkat(fd, name, AT_REMOVEDIR);
+    }
+  }
+#else
+  (void)fd;
+  (void)levels;  // left for the next run to remove
+#endif
+}
+
+void RemoveFolderAtSignal() {
+  const char* folder = g_folder_at_signal.load();
+  if (folder == nullptr) return;
+  int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    EmptyFolder(fd, 2);
+    ::close(fd);
+  }
+  ::rmdir(folder);
 }
 
 // What a replacement needs of this host.
@@ -511,4 +562,14 @@ int DosErrorForOpen(int err, std::string_view path) {
       // EACCES, EPERM, EROFS, EISDIR and every other refusal.
       return 5;
   }
+}
+
+void RemoveAtEndingSignal(const std::string& folder) {
+  static std::string named;
+  EndingSignalsHeld held;
+  g_folder_at_signal.store(nullptr);
+  named = folder;
+  if (folder.empty()) return;
+  AtEndingSignal(RemoveFolderAtSignal);
+  g_folder_at_signal.store(named.c_str());
 }

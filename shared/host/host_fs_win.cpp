@@ -7,7 +7,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -194,6 +196,78 @@ std::string StoredName(const std::string& path) {
 // Ctrl-Break or the closing of the console ends the process.
 BOOL WINAPI RemoveTemporariesOnControl(DWORD) {
   TemporarySlots<wchar_t>::RemoveAll([](const wchar_t* path) { DeleteFileW(path); });
+  return FALSE;  // then the next handler, in the end the system's
+}
+
+// The folder of outputs in progress that Ctrl-C, Ctrl-Break or the
+// closing of the console removes, or none.
+std::wstring g_folder_at_signal;
+CRITICAL_SECTION* FolderAtSignalLock() {
+  static CRITICAL_SECTION lock;
+  static bool made = (InitializeCriticalSection(&lock), true);
+  (void)made;
+  return &lock;
+}
+
+// The folder, with the files and folders in it, levels deep.
+void RemoveTreeW(const std::wstring& folder, int levels) {
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::wstring path = folder + L"\\" + name;
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        if (levels > 0) RemoveTreeW(path, levels - 1);
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// The new files being written, whose handles the handler closes first:
+// an open file can be neither deleted nor its folder removed.
+std::atomic<HANDLE> g_new_files[8];
+
+int AddNewFile(HANDLE h) {
+  for (std::size_t i = 0; i < std::size(g_new_files); ++i) {
+    HANDLE empty = nullptr;
+    if (g_new_files[i].compare_exchange_strong(empty, h)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void DropNewFile(int slot) {
+  if (slot >= 0) g_new_files[static_cast<std::size_t>(slot)].store(nullptr);
+}
+
+// A new file's sink, its handle known to the handler while it is open.
+class NewFileSink : public HandleSink {
+ public:
+  NewFileSink(HANDLE h, std::string path) : HandleSink(h, std::move(path)), slot_(AddNewFile(h)) {}
+  ~NewFileSink() override { DropNewFile(slot_); }
+  void Close() override {
+    DropNewFile(std::exchange(slot_, -1));
+    HandleSink::Close();
+  }
+
+ private:
+  int slot_;
+};
+
+BOOL WINAPI RemoveFolderOnControl(DWORD) {
+  EnterCriticalSection(FolderAtSignalLock());
+  if (!g_folder_at_signal.empty()) {
+    for (auto& slot : g_new_files) {
+      if (HANDLE h = slot.exchange(nullptr)) CloseHandle(h);
+    }
+    RemoveTreeW(g_folder_at_signal, 2);
+  }
+  LeaveCriticalSection(FolderAtSignalLock());
   return FALSE;  // then the next handler, in the end the system's
 }
 
@@ -431,7 +505,7 @@ std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path) {
     DWORD error = GetLastError();
     Fail(DosErrorForWin32(error), host_path, error);
   }
-  return std::make_unique<HandleSink>(h, host_path);
+  return std::make_unique<NewFileSink>(h, host_path);
 }
 
 void MoveEntry(const std::string& from, const std::string& to) {
@@ -489,4 +563,12 @@ std::optional<std::uint64_t> FolderListing::ShownFileSize(const std::string& ent
       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DEVICE;
   if ((data.dwFileAttributes & kNotShown) != 0) return std::nullopt;
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void RemoveAtEndingSignal(const std::string& folder) {
+  static bool handler_installed = SetConsoleCtrlHandler(RemoveFolderOnControl, TRUE) != 0;
+  (void)handler_installed;
+  EnterCriticalSection(FolderAtSignalLock());
+  g_folder_at_signal = folder.empty() ? std::wstring() : Wide(folder);
+  LeaveCriticalSection(FolderAtSignalLock());
 }

@@ -68,7 +68,7 @@ class MemoryFileSystem::NewFileSink : public ByteSink {
   NewFileSink(MemoryFileSystem& fs, std::string key) : fs_(fs), key_(std::move(key)) {}
   void Write(const char* data, std::size_t n) override {
     fs_.Change("write", key_);
-    if (fs_.full_.count(key_) != 0) throw FileError(101, key_, "No space left on device");
+    if (fs_.Full(key_)) throw FileError(101, key_, "No space left on device");
     auto it = fs_.entries_.find(key_);
     if (it == fs_.entries_.end()) throw FileError(101, key_, "Bad file descriptor");
     it->second.bytes.append(data, n);
@@ -240,6 +240,13 @@ std::set<std::string> MemoryFileSystem::Folders() const {
     if (entry.is_dir) folders.insert(key);
   }
   return folders;
+}
+
+bool MemoryFileSystem::Full(const std::string& absolute) const {
+  for (const std::string& full : full_) {
+    if (LastOf(full) == LastOf(absolute) && absolute.starts_with(ParentOf(full))) return true;
+  }
+  return false;
 }
 
 MemoryFileSystem::Entry* MemoryFileSystem::EntryAt(const std::string& host_path) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/file_system.h"
+#include "test_support.h"
 
 namespace {
 
@@ -16,15 +17,6 @@ std::string Names(const std::vector<FoundFile>& found) {
   std::string s;
   for (const FoundFile& f : found) s += f.name + "=" + f.host_name + ":" + std::to_string(f.size) + " ";
   return s;
-}
-
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const FileError& e) {
-    return e.code;
-  }
-  return 0;
 }
 
 TEST(MemoryFileSystem, FindsNamesInAnyCaseAndCreatesInUpperCase) {
