@@ -1,7 +1,8 @@
 // The Windows console itself (under Wine, the console Wine gives a program
 // on a terminal): the screen's colours, cursor, clearing and keys through
-// the console API, plain output in the console's characters with CR LF,
-// the question shown in the console when the output is a file, and the
+// the console API, plain output in the console's characters with CR LF and
+// the progress line drawn over itself, the question shown in the console
+// when the output is a file, and the
 // console put back when the screen goes, at exit and on Ctrl-C (the one
 // control event Wine lets a program send; Ctrl-Break and the closing of
 // the window take the same handler). windows/in_console.sh runs it on a pseudo-terminal; its own
@@ -231,6 +232,14 @@ TEST_F(ConsoleTest, PlainOutputIsCrLfInTheConsolesCharacters) {
   EXPECT_EQ(Row(3), "WORLD.HTML \xE2\x94\x82");
   EXPECT_EQ(Row(4), "next");
   EXPECT_EQ(ConsoleCursor(), (CursorPos{1, 5}));
+  // The progress line on standard error is drawn over itself, and blank
+  // at the end.
+  ConsoleShowProgress("[\xDB\xDB  ] 2 of 4 scripts");
+  ConsoleShowProgress("[\xDB\xDB\xDB ] 3");
+  EXPECT_EQ(Row(5), "[\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88 ] 3");
+  ConsoleEndProgress();
+  EXPECT_EQ(Row(5), "");
+  EXPECT_EQ(ConsoleCursor(), (CursorPos{1, 5}));
 
   // To files: code page 437 bytes and CR LF.
   TempDir dir;
@@ -239,19 +248,21 @@ TEST_F(ConsoleTest, PlainOutputIsCrLfInTheConsolesCharacters) {
   {
     HANDLE out = CreateFileW(fs::path(out_file).wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     HANDLE err = CreateFileW(fs::path(err_file).wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    SetStdHandle(STD_OUTPUT_HANDLE, out);
     SetStdHandle(STD_ERROR_HANDLE, err);
-    EXPECT_FALSE(ConsoleTakesScreenControl());
+    EXPECT_FALSE(ConsoleTakesScreenControl());  // standard error is what counts
+    SetStdHandle(STD_OUTPUT_HANDLE, out);
+    ConsoleShowProgress("[\xDB   ] 1");  // nowhere: no console takes it
     ConsoleWrite("\xFA Converting A.REF");
     ConsoleWriteLine(" -> A.KSC");
     ConsoleError("quillon: Caf\xC3\xA9: gone");
     ConsoleWriteHost("WORLD.HTML \xE2\x94\x82\nnext\n");
+    ConsoleWriteBytes("<p>\n");
     SetStdHandle(STD_OUTPUT_HANDLE, out_);
     SetStdHandle(STD_ERROR_HANDLE, out_);
     CloseHandle(out);
     CloseHandle(err);
   }
-  EXPECT_EQ(ReadFile(out_file), "\xFA Converting A.REF -> A.KSC\r\nWORLD.HTML \xB3\r\nnext\r\n");
+  EXPECT_EQ(ReadFile(out_file), "\xFA Converting A.REF -> A.KSC\r\nWORLD.HTML \xB3\r\nnext\r\n<p>\n");
   EXPECT_EQ(ReadFile(err_file), "quillon: Caf\x82: gone\r\n");
   EXPECT_EQ(Row(5), "");
 }

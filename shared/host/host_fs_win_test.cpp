@@ -202,7 +202,13 @@ TEST_F(HostWinTest, ReplacementAndOpenRefuseWhatIsNoFileToReplace) {
   SetFileAttributesW(fs::path(At("LOCKED.KSC")).wstring().c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadFile(At("IN.REF")), "script");
   EXPECT_EQ(ReadFile(At("LOCKED.KSC")), "kept");
-  for (const std::string& path : {At("FOLDER.KSC"), std::string("NUL")}) {
+  // A folder, a device and a pipe are refused, the pipe without waiting
+  // for its writer.
+  const std::string pipe = "\\\\.\\pipe\\kit-test-" + std::to_string(GetCurrentProcessId());
+  HANDLE server = CreateNamedPipeW(fs::path(pipe).wstring().c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096,
+                                   4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  for (const std::string& path : {At("FOLDER.KSC"), std::string("NUL"), pipe}) {
     SCOPED_TRACE(path);
     try {
       OpenHostFile(path, "X");
@@ -211,7 +217,18 @@ TEST_F(HostWinTest, ReplacementAndOpenRefuseWhatIsNoFileToReplace) {
       EXPECT_EQ(e.code, 5);
     }
   }
+  CloseHandle(server);
   EXPECT_EQ(Entries(dir.path()), "FOLDER.KSC IN.REF LOCKED.KSC ");
+}
+
+TEST_F(HostWinTest, AnInputOpenInAnotherProgramIsReadAllTheSame) {
+  // As an editor holds a script it shows, open for writing.
+  MakeFile("TOWN.REF", "script");
+  HANDLE editor = CreateFileW(fs::path(At("TOWN.REF")).wstring().c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(editor, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadAllOf(*OpenForReading(At("town.ref"))), "script");
+  CloseHandle(editor);
 }
 
 TEST_F(HostWinTest, FolderListingLooksNamesUpAsPathForCreateDoes) {
