@@ -13,7 +13,7 @@ all: build
 # The tools, what they are installed with and the sample world's generator
 # that the demo runs (CMake's target kit); the tests and benchmarks are
 # built by the targets that run them.
-build:
+build: build-deps
 	$(CMAKE) -S . -B build -DKIT_WERROR=ON
 	$(CMAKE) --build build -j $(JOBS) --target kit
 
@@ -22,13 +22,33 @@ build-all: build
 
 test: test-plain test-sanitize test-windows
 
+# Installs the Debian packages named in $$missing when we run as root, else
+# stops make with the one command to run.
+define install_missing
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
+      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y $$missing; }; \
+  else \
+    echo "$(1):$$missing. Run:  sudo apt-get install$$missing"; exit 1; \
+  fi; \
+fi
+endef
+
+# What the tools need beyond the compiler and CMake: Debian's header-only
+# diff library dtl, under brax2keln's three-way merge and its --diff.
+DTL_HEADER ?= /usr/include/dtl/dtl.hpp
+.PHONY: build-deps
+build-deps:
+	@missing=""; \
+	[ -f "$(DTL_HEADER)" ] || missing="$$missing libdtl-dev"; \
+	$(call install_missing,The build needs)
+
 # What only the tests need: GoogleTest, Debian's JSON parser (which reads
 # back the check's SARIF log), for the browser tests of WORLD.HTML Debian's
 # chromium and libpng (which reads its screenshots), lintian, which checks
 # the Debian package, and strace, which stops a migration at the moments
 # the tests of an interrupted one name.
-# Debian's packages are installed when we run as root, else make stops with
-# the one command to run.
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
 PNG_HEADER ?= /usr/include/png.h
 JSON_HEADER ?= /usr/include/nlohmann/json.hpp
@@ -41,19 +61,12 @@ test-deps:
 	command -v chromium >/dev/null 2>&1 || missing="$$missing chromium"; \
 	command -v lintian >/dev/null 2>&1 || missing="$$missing lintian"; \
 	[ -x /usr/bin/strace ] || missing="$$missing strace"; \
-	if [ -n "$$missing" ]; then \
-	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
-	    apt-get -o DPkg::Lock::Timeout=900 install -y $$missing || \
-	      { apt-get -o DPkg::Lock::Timeout=900 update && apt-get -o DPkg::Lock::Timeout=900 install -y $$missing; }; \
-	  else \
-	    echo "The tests need:$$missing. Run:  sudo apt-get install$$missing"; exit 1; \
-	  fi; \
-	fi
+	$(call install_missing,The tests need)
 
 test-plain: test-deps build-all
 	cd build && $(CTEST) --output-on-failure -j $(JOBS)
 
-test-sanitize: test-deps
+test-sanitize: build-deps test-deps
 	$(CMAKE) -S . -B build-asan -DKIT_WERROR=ON -DKIT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 $(CTEST) --output-on-failure -j $(JOBS)
@@ -83,7 +96,7 @@ package-windows: windows
 # against cp of the same bytes, peak memory, and the microbenchmarks.
 BENCH_RUNS ?= 7
 .PHONY: bench
-bench:
+bench: build-deps
 	$(CMAKE) -S . -B build-bench -DKIT_WERROR=ON
 	$(CMAKE) --build build-bench -j $(JOBS) --target tools kitgen kitbench
 	-$(CMAKE) --build build-bench -j $(JOBS) --target micro_bench
@@ -94,7 +107,7 @@ bench:
 # every target runs FUZZ_SECONDS, all at once.
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
-fuzz:
+fuzz: build-deps
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DKIT_FUZZ=ON
 	$(CMAKE) --build build-fuzz -j $(JOBS) --target fuzz_all kitgen
 	-$(CMAKE) --build build-fuzz -j $(JOBS) --target make_world

@@ -594,6 +594,24 @@ void MakeHostile(Random& rnd, const fs::path& root) {
   WriteBytes(scripts / "Z.REF", "\x1a");
   WriteBytes(scripts / "NOEND.REF", "@if money is 5 then @do goto x");
   WriteBytes(scripts / "LFONLY.REF", "\n\n\n");
+  // Jumps of every form: computed targets over ranges that cross zero or
+  // are empty or huge, labels of every length with quotes and codes, other
+  // scripts named with and without their extension; the same in a script
+  // named ITEMS, whose chains become calls.
+  std::string jumps = "@#START\r\n";
+  static const char* const kRanges[] = {"4 -2", "12 -10", "1 0", "0 5", "300 1", "3 1", "2 -2147483647", "5 2147483646"};
+  static const char* const kJumpForms[] = {"@do goto ", "@goto ", "@run ", "@routine ", "@do goto ", "@#"};
+  static const char* const kTails[] = {"", " in town.ref", " in items.ref", " in longername.ksx", " in \"q.ref",
+                                       " in Town.REF", " in inn"};
+  for (int i = 0; i < 600; ++i) {
+    if (i % 7 == 0) jumps += "@do `p0" + std::to_string(i % 9) + " random " + rnd.Pick(kRanges) + "\r\n";
+    std::string label = TablePieces(rnd, static_cast<std::size_t>(rnd.Below(14)));
+    for (char& c : label) c = c == ' ' || c == '\r' || c == '\n' ? 'x' : c;
+    if (rnd.Below(3) == 0) label += "`p0" + std::to_string(rnd.Below(9));
+    jumps += rnd.Pick(kJumpForms) + label + rnd.Pick(kTails) + "\r\n";
+  }
+  WriteBytes(scripts / "JUMPS.REF", jumps);
+  WriteBytes(scripts / "ITEMS.REF", jumps);
   WriteBytes(scripts / "dup.ref", "@do goto lower\r\n");
   WriteBytes(scripts / "DUP.REF", "@do goto upper\r\n");
 

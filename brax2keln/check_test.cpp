@@ -175,6 +175,20 @@ TEST(Check, EachKindAtItsPlace) {
        {"keln/HALL.KSC:2:2", "keln/HALL.KSC:5:2"}},
       {"an IF governing its statement", Kind::IfEmpty,
        [](Fixture& f) { Script(f, {"@if money is 5 then goto start", "@if x is 1 then @do write", "hi"}); }, {}},
+      {"both sides of a merge", Kind::MergeConflict,
+       [](Fixture& f) {
+         f.edit = [](std::vector<NamedFile>& k) {
+           EditHall(k, [](std::string& b) {
+             b += "<<<<<<< your edit\r\nGOTO START\r\n=======\r\n>>>>>>> new conversion\r\n";
+           });
+         };
+       },
+       {"keln/HALL.KSC:5:1"}},
+      {"a marker that is only like one", Kind::MergeConflict,
+       [](Fixture& f) {
+         f.edit = [](std::vector<NamedFile>& k) { EditHall(k, [](std::string& b) { b += "; <<<<<<< your edit\r\n"; }); };
+       },
+       {}},
       {"a string split by a line break", Kind::StringSplit, [](Fixture& f) { Script(f, {"@do armor is Hi`\\there"}); },
        {"keln/HALL.KSC:2:10"}},
       {"a split string in a one-line IF", Kind::StringSplit,

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<KindInfo, 38> kKinds = {{
+constexpr std::array<KindInfo, 39> kKinds = {{
     // Errors.
     {Kind::KscMissing, "KSC-MISSING", Severity::Error, "a REF script without its KSC script",
      "The BRAX2 folder holds a REF script, and the KELN folder holds no KSC script of that name.",
@@ -86,6 +86,14 @@ constexpr std::array<KindInfo, 38> kKinds = {{
      "\" : ENDIF\". A string that goes on over the next line belongs to the line it opens on.",
      "KELN takes it for a block IF, so every statement up to the next ENDIF runs only when the condition holds.",
      "End the line with \" : ENDIF\", or write ENDIF where the block should end."},
+    {Kind::MergeConflict, "MERGE-CONFLICT", Severity::Error, "a KSC script holds both sides of a merge",
+     "You edited this part of the KSC script by hand, and the new migration changed the same lines of its "
+     "conversion. migrate kept both: your lines between \"<<<<<<< your edit\" and \"=======\", the new "
+     "conversion's between \"=======\" and \">>>>>>> new conversion\".",
+     "KELN would run both versions and the marker lines; nothing of yours or of the new conversion was lost, "
+     "but only one of them belongs in the script.",
+     "Keep what the script should say, from either side or both, and delete the other lines and the three "
+     "marker lines; then check again."},
     {Kind::StringSplit, "STRING-SPLIT", Severity::Error, "a KSC string split over two lines",
      "A quoted string opens on one line and closes on a later one: its BRAX2 text held a line-break code (`\\), "
      "which the migration writes as a real line break.",

@@ -27,6 +27,7 @@ enum class Kind : std::uint8_t {
   WarpOffscreen,
   LoadmapNoScreen,
   IfUnclosed,
+  MergeConflict,
   StringSplit,
   LineEnds,
   LineLong,

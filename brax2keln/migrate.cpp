@@ -8,8 +8,11 @@
 #include "basics/text_ops.h"
 #include "data_files.h"
 #include "host/staged_folder.h"
+#include "kept.h"
 #include "label_room.h"
 #include "layouts/map_dat.h"
+#include "line_diff.h"
+#include "plan.h"
 #include "preview.h"
 #include "progress.h"
 #include "record.h"
@@ -56,60 +59,128 @@ class HostLineEnds : public ByteSink {
   ByteSink& next_;
 };
 
+// Hands every byte on to the first sink and to the second, if any.
+class TeeSink : public ByteSink {
+ public:
+  using ByteSink::Write;
+  TeeSink(ByteSink& first, ByteSink* second) : first_(first), second_(second) {}
+  void Write(const char* data, std::size_t n) override {
+    first_.Write(data, n);
+    if (second_) second_->Write(data, n);
+  }
+  void Close() override {
+    first_.Close();
+    if (second_) second_->Close();
+  }
+  std::uint64_t Size() const override { return first_.Size(); }
+
+ private:
+  ByteSink& first_;
+  ByteSink* second_;
+};
+
+// A KSC script larger than this, as it lies or as its base, is not merged
+// line by line (the three texts are held whole while they are merged); a
+// designer's edit of one is refused as that of a script without a base.
+constexpr std::uint64_t kMostMergedBytes = 8u << 20;
+
+// Whether two files hold the same bytes, read a piece at a time.
+bool SameBytes(FileSystem& fs, const std::string& a, const std::string& b) {
+  if (fs.StatusOf(a).size != fs.StatusOf(b).size) return false;
+  std::unique_ptr<ByteSource> in_a = fs.OpenHostFile(a, a);
+  std::unique_ptr<ByteSource> in_b = fs.OpenHostFile(b, b);
+  char buf_a[65536], buf_b[65536];
+  for (;;) {
+    std::size_t got = ReadFully(*in_a, buf_a, sizeof buf_a);
+    if (ReadFully(*in_b, buf_b, sizeof buf_b) != got || std::string_view(buf_a, got) != std::string_view(buf_b, got)) {
+      return false;
+    }
+    if (got < sizeof buf_a) return true;
+  }
+}
+
+bool IsPlainFile(FileSystem& fs, const std::string& path) {
+  EntryStatus status = fs.StatusOf(path);
+  return status.kind == EntryStatus::Kind::kFile && !status.link;
+}
+
 // One output while it is written into the staging folder.
 struct Output {
   std::string name;
   std::unique_ptr<ByteSink> file;
   std::unique_ptr<HashingSink> hashed;
-  bool edits_count = false;  // an output the designer may edit (a KSC script, a data file)
+};
+
+// What a KSC script in the KELN folder is, next to its base.
+enum class ScriptEdit {
+  kNone,      // no file of that name, or none to read (a link, a folder): nothing of the designer's
+  kAsBase,    // the bytes of its base
+  kMergeable, // edited since its base
+  kTooLarge,  // edited since its base, too large to merge
+  kNoBase,    // the last migration kept no base: the record tells
 };
 
 // The migration as it is staged, output by output.
 class Migration {
  public:
   Migration(const MigrateOptions& options, FileSystem& fs, Brax2Folder& brax2,
-            const std::optional<MigrationRecord>& last, StagedFolder& staged, std::string keln)
-      : options_(options), fs_(fs), brax2_(brax2), last_(last), staged_(staged), keln_(std::move(keln)) {}
+            const std::optional<MigrationRecord>& last, StagedFolder& staged, ScriptBases& bases, std::string keln)
+      : options_(options), fs_(fs), brax2_(brax2), last_(last), staged_(staged), bases_(bases),
+        keln_(std::move(keln)) {}
 
-  Output Begin(const std::string& name, bool edits_count) {
+  Output Begin(const std::string& name) {
     Output out;
     out.name = name;
-    out.edits_count = edits_count;
     out.file = staged_.Add(name, keln_ + name);
     out.hashed = std::make_unique<HashingSink>(*out.file);
     return out;
   }
-  void End(Output& out) {
+  // The hash of the output's bytes.
+  std::string End(Output& out) {
     out.hashed->Close();
     std::string hash = out.hashed->Hash();
     record_.outputs[out.name] = hash;
     sizes_[out.name] = out.file->Size();
-    if (out.edits_count) NoteEdited(out.name, hash);
+    return hash;
   }
+  // An output the designer may edit is planned by the record (a KSC
+  // script, a data file, the world and the item list); the reports are
+  // the migration's own.
   template <typename Write>
-  void Stage(const std::string& name, bool edits_count, Write write) {
-    Output out = Begin(name, edits_count);
+  void Stage(const std::string& name, bool designers, Write write) {
+    Output out = Begin(name);
     write(static_cast<ByteSink&>(*out.hashed));
-    End(out);
+    Planned(PlanByRecord(name, End(out), designers));
   }
 
-  // Every REF script into its KSC script, one at a time; the data files
-  // the KSC lines name are noted on the way.
+  // Every REF script into its KSC script, one at a time, merged into the
+  // designer's edits of it; the data files the conversion's lines name are
+  // noted on the way, and its bytes are this run's base of the script.
   void ConvertScripts(Progress& progress) {
     for (const ListedFile& ref : brax2_.scripts) {
       const std::string name = KscNameFor(ref.name);
-      Stage(name, true, [&](ByteSink& out) {
-        LineTap lines(out, [&](int n, std::string_view text) { uses_.Line(name, n, text); });
-        std::unique_ptr<ByteSource> in = brax2_.Open(ref);
-        try {
-          ConvertScript(ref.name, *in, lines, options_.switches);
-        } catch (const FileError& e) {
-          if (e.code == 100) throw InputError(ref.path + ": " + e.what());
-          throw;
-        }
-        lines.Close();
-        uses_.EndScript();
-      });
+      const std::string target = staged_.TargetPath(name);
+      const std::optional<std::string> base_path = bases_.PathOf(name);
+      const ScriptEdit edit = EditOf(target, base_path);
+      std::unique_ptr<ByteSink> base = bases_.Add(name);
+      Output out = Begin(name);
+      if (edit == ScriptEdit::kMergeable) {
+        StringSink converted;
+        TeeSink both(converted, base.get());
+        Convert(ref, name, both);
+        ScriptOutcome o =
+            PlanScript(name, ReadWholeFile(fs_, target), Lying::kEdited, ReadWholeFile(fs_, *base_path), converted.data());
+        out.hashed->Write(o.result.text);
+        End(out);
+        Planned(o.plan);
+      } else {
+        TeeSink both(*out.hashed, base.get());
+        Convert(ref, name, both);
+        OutputPlan plan = PlanByRecord(name, End(out), true);
+        if (edit == ScriptEdit::kAsBase) plan.lying = Lying::kAsWritten;
+        if (edit == ScriptEdit::kTooLarge) plan.lying = Lying::kEdited;
+        Planned(plan);
+      }
       progress.Step();
     }
   }
@@ -130,17 +201,17 @@ class Migration {
   }
 
   KelnWorldCounts ConvertWorld(Progress& progress) {
-    Output kworld = Begin("KWORLD.DAT", false);
-    Output kmap = Begin("KMAP.DAT", false);
+    Output kworld = Begin("KWORLD.DAT");
+    Output kmap = Begin("KMAP.DAT");
     std::unique_ptr<ByteSource> world_in = brax2_.Open(brax2_.world);
     std::unique_ptr<ByteSource> maps_in = brax2_.Open(brax2_.maps);
     KelnWorldCounts counts = ::ConvertWorld(*world_in, *maps_in, *kworld.hashed, *kmap.hashed, [&] { progress.Step(); });
     if (counts.world_unread) throw InputError(brax2_.world.path + ": " + counts.read_failure);
     if (counts.maps_unread) throw InputError(brax2_.maps.path + ": " + counts.read_failure);
-    End(kworld);
-    End(kmap);
+    Planned(PlanByRecord("KWORLD.DAT", End(kworld), true));
+    Planned(PlanByRecord("KMAP.DAT", End(kmap), true));
     if (brax2_.items) {
-      Stage("B2ITEMS.TXT", false, [&](ByteSink& out) {
+      Stage("B2ITEMS.TXT", true, [&](ByteSink& out) {
         std::unique_ptr<ByteSource> in = brax2_.Open(*brax2_.items);
         ConvertItems(*in, out);
       });
@@ -166,6 +237,7 @@ class Migration {
       if (status.kind == EntryStatus::Kind::kFile && !status.link && HashOfFile(fs_, path) == hash) {
         staged_.Remove(name);
         removed_.insert(name);
+        Planned({name, OutputAction::kRemove, Lying::kAsWritten, 0});
       } else {
         record_.outputs[name] = hash;  // still the last migration's, should its source come back
       }
@@ -199,36 +271,42 @@ class Migration {
   }
 
   // CHECK.TXT, the check of the KELN folder as it is left, and WORLD.HTML,
-  // both written as the findings come.
+  // both written as the findings come; for --diff the codes of each KSC
+  // line's findings.
   FindingTotals CheckAndDraw() {
     KelnFolder left = FolderAsLeft();
     auto has = [&](const std::string& name) {
       return staged_.IsStaged(name) || (removed_.count(name) == 0 && left.Find(name).has_value());
     };
-    Output report = Begin("CHECK.TXT", false);
+    Output report = Begin("CHECK.TXT");
     HostLineEnds lines(*report.hashed);
     // Its paths as check gives them, for the folders as given.
     std::unique_ptr<ReportWriter> writer =
         MakeReportWriter(ReportFormat::Text, {options_.brax2_dir, options_.keln_dir}, false,
                          [&lines](std::string_view text) { lines.Write(text); });
-    Output picture = Begin("WORLD.HTML", false);
+    Output picture = Begin("WORLD.HTML");
     PreviewWriter page(*picture.hashed, brax2_, left, options_.switches);
     struct Report : FindingSink {
       ReportWriter& writer;
       PreviewWriter& page;
       FindingTotals totals;
       Report(ReportWriter& w, PreviewWriter& p) : writer(w), page(p) {}
+      std::map<std::pair<std::string, int>, std::string>* codes = nullptr;
       void Add(Finding f) override {
         writer.Add(f);
         page.Add(f);
         totals.Count(f);
+        if (codes == nullptr || f.at.side != Side::Keln || f.at.line <= 0) return;
+        std::string& c = (*codes)[{f.at.file, f.at.line}];
+        if (c.find(f.code()) == std::string::npos) c += (c.empty() ? "" : ", ") + std::string(f.code());
       }
     } sink(*writer, page);
+    if (options_.diff) sink.codes = &line_codes_;
     WholeCheck(brax2_, left, options_.switches, gone_, has, sink);
     writer->Finish(sink.totals);
-    End(report);
+    Planned(PlanByRecord("CHECK.TXT", End(report), false));
     page.Finish();
-    End(picture);
+    Planned(PlanByRecord("WORLD.HTML", End(picture), false));
     return sink.totals;
   }
 
@@ -239,38 +317,117 @@ class Migration {
     out->Close();
   }
 
-  const std::vector<std::string>& edited() const { return edited_; }
+  // The unified diff of every KSC script this run changes, from the file
+  // as it lies to the one it leaves, with the findings of the lines added.
+  std::string Diffs() {
+    const auto& codes = line_codes_;
+    std::string out;
+    for (const OutputPlan& plan : plans_) {
+      if (!plan.name.ends_with(".KSC") || plan.action == OutputAction::kKeep) continue;
+      const std::string target = staged_.TargetPath(plan.name);
+      const bool lies = plan.lying != Lying::kNothing && IsPlainFile(fs_, target);
+      const bool stays = plan.action != OutputAction::kRemove;
+      const std::string shown = keln_ + plan.name;
+      out += UnifiedDiff(lies ? shown : "/dev/null", stays ? shown + " (migrated)" : "/dev/null",
+                         lies ? ReadWholeFile(fs_, target) : "",
+                         stays ? ReadWholeFile(fs_, staged_.PathOf(plan.name)) : "", [&](int line) {
+                           auto it = codes.find({plan.name, line});
+                           return it == codes.end() ? std::string() : it->second;
+                         });
+    }
+    return out;
+  }
+
+  // A copy of every file of the designer's that the commit replaces or
+  // merges away.
+  void BackUp(Backup& backup) {
+    for (const OutputPlan& plan : plans_) {
+      if (plan.BackedUp()) backup.Keep(plan.name, staged_.TargetPath(plan.name));
+    }
+  }
+
+  const std::vector<OutputPlan>& plans() const { return plans_; }
   const std::vector<std::string>& copied() const { return copied_; }
   const std::set<std::string>& removed() const { return removed_; }
 
  private:
-  // An output that neither the last migration nor this one wrote as it
-  // lies was edited by hand since.
-  void NoteEdited(const std::string& name, const std::string& hash) {
-    if (options_.force) return;
-    std::string target = staged_.TargetPath(name);
-    EntryStatus status = fs_.StatusOf(target);
-    if (status.kind != EntryStatus::Kind::kFile || status.link) return;
-    std::string old = HashOfFile(fs_, target);
-    if (old.empty() || old == hash) return;
-    if (last_ && last_->outputs.count(name) != 0 && last_->outputs.at(name) == old) return;
-    edited_.push_back(name);
+  void Convert(const ListedFile& ref, const std::string& name, ByteSink& out) {
+    LineTap lines(out, [&](int n, std::string_view text) { uses_.Line(name, n, text); });
+    std::unique_ptr<ByteSource> in = brax2_.Open(ref);
+    try {
+      ConvertScript(ref.name, *in, lines, options_.switches);
+    } catch (const FileError& e) {
+      if (e.code == 100) throw InputError(ref.path + ": " + e.what());
+      throw;
+    }
+    lines.Close();
+    uses_.EndScript();
   }
+
+  ScriptEdit EditOf(const std::string& target, const std::optional<std::string>& base) {
+    if (!IsPlainFile(fs_, target)) return ScriptEdit::kNone;
+    if (!base) return ScriptEdit::kNoBase;
+    if (SameBytes(fs_, target, *base)) return ScriptEdit::kAsBase;
+    if (fs_.StatusOf(target).size > kMostMergedBytes || fs_.StatusOf(*base).size > kMostMergedBytes) {
+      return ScriptEdit::kTooLarge;
+    }
+    return ScriptEdit::kMergeable;
+  }
+
+  // What becomes of an output by the hashes of what lies in its place,
+  // what the last migration wrote there, and its new bytes.
+  OutputPlan PlanByRecord(const std::string& name, const std::string& hash, bool designers) {
+    const std::string target = staged_.TargetPath(name);
+    EntryStatus status = fs_.StatusOf(target);
+    std::optional<std::string> lying, recorded;
+    if (status.kind == EntryStatus::Kind::kFile && !status.link) lying = HashOfFile(fs_, target);
+    if (lying && lying->empty()) lying.reset();  // unreadable: nothing to tell by
+    if (last_) {
+      auto it = last_->outputs.find(name);
+      if (it != last_->outputs.end()) recorded = it->second;
+    }
+    OutputPlan plan = PlanOutput(name, lying, recorded, hash);
+    // A link or a folder in an output's place holds nothing of the
+    // designer's to keep; nor do the reports.
+    if (!lying && (status.Exists() || status.link)) plan = {name, OutputAction::kReplace, Lying::kAsWritten, 0};
+    if (!designers && plan.Designers()) plan.lying = Lying::kAsWritten;
+    return plan;
+  }
+
+  void Planned(OutputPlan plan) { plans_.push_back(std::move(plan)); }
 
   const MigrateOptions& options_;
   FileSystem& fs_;
   Brax2Folder& brax2_;
   const std::optional<MigrationRecord>& last_;
   StagedFolder& staged_;
+  ScriptBases& bases_;
   std::string keln_;
   MigrationRecord record_;
   std::map<std::string, std::uint64_t> sizes_;
   DataFileUses uses_;
-  std::vector<std::string> edited_;
+  std::vector<OutputPlan> plans_;
+  std::map<std::pair<std::string, int>, std::string> line_codes_;  // (KSC, line) -> codes of its findings
   std::vector<std::string> copied_;
   std::set<std::string> removed_;
   std::vector<Finding> gone_;
 };
+
+// The folders of path (as typed) that do not exist, the deepest first.
+std::vector<std::string> MissingFolders(FileSystem& fs, std::string path) {
+  std::vector<std::string> missing;
+  while (!path.empty() && !fs.DirectoryExists(path)) {
+    missing.push_back(path);
+    while (!path.empty() && IsPathSeparator(path.back())) path.pop_back();
+    while (!path.empty() && !IsPathSeparator(path.back())) path.pop_back();
+    while (path.size() > 1 && IsPathSeparator(path.back()) && !IsPathSeparator(path[path.size() - 2])) path.pop_back();
+  }
+  return missing;
+}
+
+void ListPlans(Console& console, const std::vector<OutputPlan>& plans, bool force) {
+  for (const OutputPlan& plan : plans) console.WriteLine(PlanText(plan, force));
+}
 
 // A failure in the staging folder named as the designer knows the output.
 FileError AsShown(const FileError& e, const std::string& keln) {
@@ -338,26 +495,35 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
   FindingTotals totals;
   std::vector<std::string> copied;
   std::vector<std::string> removed;
+  std::vector<OutputPlan> plans;
+  std::string diffs;
+  std::string backup_folder;
+  // A dry run stages in a KELN folder that it makes, and removes it again.
+  std::vector<std::string> made = options.dry_run ? MissingFolders(fs, options.keln_dir) : std::vector<std::string>{};
+  struct RemoveMade {
+    FileSystem& fs;
+    const std::vector<std::string>& made;
+    ~RemoveMade() {
+      for (const std::string& folder : made) {
+        try {
+          fs.RemoveFolder(fs.FindEntry(folder));
+        } catch (const FileError&) {
+          // left as a folder of nothing
+        }
+      }
+    }
+  } remove_made{fs, made};
   try {
     fs.MakeDirectories(options.keln_dir.empty() ? "." : options.keln_dir);
     StagedFolder staged(fs, fs.FindEntry(keln));
     staged.RefuseOutputsThatAre(InputsOf(fs, brax2));
-    Migration m(options, fs, brax2, last, staged, keln);
+    ScriptBases bases(fs, fs.FindEntry(keln), options.dry_run ? nullptr : &staged);
+    Migration m(options, fs, brax2, last, staged, bases, keln);
 
     progress.Start("scripts", scripts);
     m.ConvertScripts(progress);
     progress.Finish("Converted " + std::to_string(scripts) + " REF scripts");
     m.CopyDataFiles();
-    if (!m.edited().empty()) {
-      bool scripts_only = true;
-      for (const std::string& name : m.edited()) scripts_only = scripts_only && name.ends_with(".KSC");
-      console.Error("brax2keln: these " + std::string(scripts_only ? "KSC scripts" : "files") + " in " +
-                    ShownFolder(options.keln_dir) + " were changed since the last migration; nothing was written:");
-      for (const std::string& name : m.edited()) console.Error("  " + name);
-      console.Error("brax2keln: keep your edits elsewhere, or run again with --force to replace them");
-      return kExitRefused;
-    }
-
     progress.Start("screens", static_cast<std::size_t>(brax2.maps.size / kSourceMapSize));
     world = m.ConvertWorld(progress);
     progress.Finish("Converted " + std::to_string(world.maps_read) + " MAP.DAT records into " +
@@ -367,10 +533,41 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
       console.WriteLine("MAP.DAT is short: its last record holds " + bytes(world.partial_map_bytes) + " of " +
                         bytes(kSourceMapSize) + " bytes and was left out");
     }
+    std::vector<OutputPlan> refused;
+    for (const OutputPlan& plan : m.plans()) {
+      if (plan.Refused()) refused.push_back(plan);
+    }
+    if (!refused.empty() && !options.force) {
+      if (options.dry_run) ListPlans(console, m.plans(), false);
+      console.Error("brax2keln: these files in " + ShownFolder(options.keln_dir) +
+                    " are not as the last migration left them; " +
+                    (options.dry_run ? "migrate would write nothing:" : "nothing was written:"));
+      for (const OutputPlan& plan : refused) {
+        console.Error("  " + plan.name +
+                      (plan.lying == Lying::kEdited ? " (changed since the last migration)" : " (written by no migration)"));
+      }
+      console.Error("brax2keln: keep your edits elsewhere, or run again with --force to replace them (a copy of each "
+                    "is kept in " + keln + kBackupFolder + ")");
+      return kExitRefused;
+    }
     m.LetGoneOutputsGo();
     totals = m.CheckAndDraw();
-    m.StageRecord();
-    staged.Commit();
+    if (options.diff) diffs = m.Diffs();
+    plans = m.plans();
+    if (!options.dry_run) {
+      Backup backup(fs, fs.FindEntry(keln), options.now);
+      if (options.force) m.BackUp(backup);
+      if (backup.files() != 0) backup_folder = keln + backup.name();
+      m.StageRecord();
+      try {
+        staged.Commit();
+      } catch (const CommitFailed& e) {
+        // The next run finishes a commit whose moves were not undone.
+        if (!e.undone) backup.Kept();
+        throw;
+      }
+      backup.Kept();
+    }
     copied = m.copied();
     removed.assign(m.removed().begin(), m.removed().end());
   } catch (const InputError& e) {
@@ -387,13 +584,34 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
                 kExitNotWritten);
   }
 
-  console.WriteLine("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln);
+  if (options.dry_run) {
+    ListPlans(console, plans, options.force);
+    console.WriteHost(diffs);
+    console.WriteLine("Nothing was written (--dry-run). migrate would leave " + keln + " with");
+  } else {
+    console.WriteHost(diffs);
+    console.WriteLine("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln);
+  }
   console.WriteLine("  " + std::to_string(scripts) + " KSC scripts, KWORLD.DAT and KMAP.DAT (" +
                     std::to_string(world.screens) + " screens)" + (brax2.items ? ", B2ITEMS.TXT" : ""));
+  // The scripts merged, the first few by name (the dry run lists them all).
+  constexpr std::size_t kNamed = 10;
+  std::vector<std::string> merged;
+  std::size_t merges = 0;
+  for (const OutputPlan& plan : plans) {
+    if (plan.action != OutputAction::kMerge || ++merges > kNamed) continue;
+    merged.push_back(plan.name + (plan.conflicts == 0 ? "" : " (" + std::to_string(plan.conflicts) + " conflict" +
+                                                                   (plan.conflicts == 1 ? ")" : "s)")));
+  }
+  if (merges > kNamed) merged.push_back("and " + std::to_string(merges - kNamed) + " more");
+  if (!merged.empty()) console.WriteLine("  your edits merged with the new conversion: " + Joined(merged));
   if (!copied.empty()) console.WriteLine("  files the scripts show or read: " + Joined(copied));
   if (!removed.empty()) console.WriteLine("  removed, their sources gone: " + Joined(removed));
+  if (!backup_folder.empty()) console.WriteLine("  your files it replaced or merged, as they were: " + backup_folder);
   console.WriteLine("  check: " + TotalsText(totals));
-  console.WriteLine("  report:  " + keln + "CHECK.TXT");
-  console.WriteLine("  picture: " + keln + "WORLD.HTML");
+  if (!options.dry_run) {
+    console.WriteLine("  report:  " + keln + "CHECK.TXT");
+    console.WriteLine("  picture: " + keln + "WORLD.HTML");
+  }
   return totals.errors > 0 ? kExitErrorsFound : kExitDone;
 }

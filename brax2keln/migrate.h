@@ -4,6 +4,7 @@
 // that every later run sees the old migration or the new one, whole.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "convert.h"
@@ -22,6 +23,10 @@ struct MigrateOptions {
   std::string keln_dir;
   ScriptSwitches switches;
   bool force = false;  // replace outputs edited since the last migration, start anew over a damaged record
+  bool dry_run = false;  // do all but the commit, and say what becomes of each output
+  bool diff = false;     // print a unified diff of every KSC script that changes
+  // When the run is, for the name of the backup folder of --force.
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
 };
 
 // Runs the migration, with progress and summary on the console; returns

@@ -39,6 +39,7 @@ constexpr const char* kHelp =
 
 constexpr const char* kMigrateHelp =
     "Usage: brax2keln migrate BRAX2_DIR KELN_DIR [--no-trim] [--no-indent] [--force]\n"
+    "                         [--dry-run] [--diff]\n"
     "Converts every REF script of BRAX2_DIR into a KSC script, WORLD.DAT and\n"
     "MAP.DAT into KWORLD.DAT and KMAP.DAT, and ITEMS.DAT (when there is one) into\n"
     "B2ITEMS.TXT, all in KELN_DIR (created if missing), copies the files the\n"
@@ -46,10 +47,23 @@ constexpr const char* kMigrateHelp =
     "WORLD.HTML there. BRAX2_DIR is only read. The old outputs are replaced all\n"
     "together, and only when every new one is complete; outputs of the last\n"
     "migration whose sources are gone are removed, unless edited since.\n"
+    "A KSC script you edited since the last migration gets the new conversion's\n"
+    "changes merged into your edits; where both changed the same lines it holds\n"
+    "both sides between \"<<<<<<< your edit\", \"=======\" and\n"
+    "\">>>>>>> new conversion\" (a MERGE-CONFLICT error in CHECK.TXT). KWORLD.DAT,\n"
+    "KMAP.DAT, B2ITEMS.TXT or a file the scripts show changed since, or written\n"
+    "by no migration, is not replaced without --force.\n"
     "\n"
     "  --no-trim     keep long labels at 8 characters (quillon /T)\n"
     "  --no-indent   don't indent IF structures (quillon /N)\n"
-    "  --force       replace outputs edited since the last migration\n"
+    "  --force       replace outputs changed since the last migration; every file\n"
+    "                of yours it replaces or merges is kept in a backup folder\n"
+    "                KELN_DIR/.BRAX2KELN-BACKUP/<date>-<time> (UTC)\n"
+    "  --dry-run     write nothing: say what becomes of each output (create,\n"
+    "                replace, merge cleanly, merge with N conflicts, keep, remove,\n"
+    "                refused) and exit as migrate would\n"
+    "  --diff        print a unified diff of every KSC script that changes, with\n"
+    "                the findings of the lines it adds\n"
     "  -h, --help    show this help\n"
     "\n";
 
@@ -82,7 +96,7 @@ void WritePreviewHelp(Console& out) { out.Write(std::string(kPreviewHelp) + kExi
 struct Parsed {
   std::vector<std::string> dirs;
   std::string output;
-  bool no_trim = false, no_indent = false, force = false;
+  bool no_trim = false, no_indent = false, force = false, dry_run = false, diff = false;
 };
 
 // Options of a command; returns an error message, or "" when all is well.
@@ -100,6 +114,10 @@ std::string ParseCommand(const std::string& command, const std::vector<std::stri
       p.no_indent = true;
     } else if (command == "migrate" && a == "--force") {
       p.force = true;
+    } else if (command == "migrate" && a == "--dry-run") {
+      p.dry_run = true;
+    } else if (command == "migrate" && a == "--diff") {
+      p.diff = true;
     } else if (command == "preview" && (a == "-o" || a == "--output")) {
       if (i + 1 >= args.size()) return "option " + a + " needs a file name";
       p.output = args[++i];
@@ -239,6 +257,8 @@ int RunCommand(const std::vector<std::string>& args, FileSystem& fs, Console& co
     o.switches.NoIndent = p.no_indent;
     o.switches.TrimLabels = !p.no_trim;
     o.force = p.force;
+    o.dry_run = p.dry_run;
+    o.diff = p.diff;
     return RunMigrate(o, fs, console);
   }
   return RunPreview(p, fs, console);

@@ -7,6 +7,7 @@
 #include "construct_helpers.h"
 #include "library.h"
 #include "line_match.h"
+#include "merge.h"
 
 namespace {
 
@@ -606,6 +607,16 @@ void CheckLineForms(const KscScript& k, const FilePlace& place, std::vector<Find
   for (std::size_t i = 0; i < k.lines.size(); ++i) {
     const std::string& line = k.lines[i];
     const int n = static_cast<int>(i) + 1;
+    if (line == kConflictYours) {
+      std::size_t end = i + 1;
+      while (end < k.lines.size() && k.lines[end] != kConflictTheirs) ++end;
+      out.push_back(Make(Kind::MergeConflict, place, n, 1,
+                         end < k.lines.size()
+                             ? "your edit and the new conversion changed the same lines; both are kept here, to line " +
+                                   std::to_string(end + 1) + ", yours first"
+                             : std::string("your edit and the new conversion changed the same lines; both are kept "
+                                           "from here on, yours first")));
+    }
     if (line.size() > Text::kMaxLength) {
       out.push_back(Make(Kind::LineLong, place, n, static_cast<int>(Text::kMaxLength) + 1,
                          "the line holds " + std::to_string(line.size()) + " characters; KELN keeps 255"));

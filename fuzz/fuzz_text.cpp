@@ -123,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)DropLeadingZero(s);
   Text lowered = s;
   LowerCaseText(lowered);
+  for (std::size_t i = 0; i < s.size(); ++i) Check(lowered[i] == LowCaseChar(s[i]));
   (void)IndentText(state, s);
   return 0;
 }

@@ -57,6 +57,7 @@ void WriteItemList(const ItemFile& items, TextWriter& out) {
     out.WriteLine(IntToText(item.Number8));
     out.WriteLine(IntToText(item.Number9));
   }
+  out.Flush();
 }
 
 Text ShortFileNote(std::size_t bytes_read) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool HasItemPrefix(const Text& w) { return PosOf("`i", w) != 0; }
+bool HasItemPrefix(std::string_view w) { return w.find("`i") != std::string_view::npos; }
 
 // The words before the operator in the statement text: the target variable,
 // and "@do" unless the line began with the variable itself or the word shift
@@ -39,19 +39,27 @@ Text StringValue(const Statement& st) {
 
 }  // namespace
 
-bool IsAssignmentOperator(const Text& word) {
-  if (!word.empty() && std::string_view("+-/*=").find(word.First()) != std::string_view::npos) return true;
-  return word == "is" || word == "add" || word == "random";
+bool IsAssignmentOperator(Word word) {
+  if (word.empty()) return false;
+  switch (word.front()) {
+    case '+':
+    case '-':
+    case '/':
+    case '*':
+    case '=':
+      return true;
+    default:
+      return word == "is" || word == "add" || word == "random";
+  }
 }
 
 void ShiftWords(Statement& st) {
-  for (int n = Statement::kWords - 1; n >= 1; --n) st.W[n + 1] = st.W[n];
-  st.W[1] = "do";
+  st.W.ShiftUp("do");
   st.Shifted = true;
 }
 
 bool TranslateAssignment(ScriptState& s, Statement& st) {
-  if (st.W[3] == "=") st.W[3] = "is";
+  if (st.W[3] == "=") st.W.Set(3) = "is";
 
   if (st.W[4] == "getname" || st.W[4] == "deleted") {
     WriteStatement(s, "ALTREADPLAYER *3PLAYER.DAT, " + TranslateVariables(st.W[5]));
@@ -62,18 +70,18 @@ bool TranslateAssignment(ScriptState& s, Statement& st) {
 
   if (st.W[4] == "length") {
     WriteStatement(s, "STRLEN " + TranslateVariables(st.W[5]));
-    st.W[4] = "~5";
+    st.W.Set(4) = "~5";
   }
-  st.W[2] = TranslateVariables(st.W[2]);
-  if (st.W[2] == "^1") st.W[4] = TranslateMapNumber(st.W[4]);
-  if (st.W[2] == "\\105" && st.W[3] == "is" && st.W[4] == "0") st.W[4] = "65535";
+  st.W.Set(2) = st.Keep(TranslateVariables(st.W[2]));
+  if (st.W[2] == "^1") st.W.Set(4) = st.Keep(TranslateMapNumber(Text(st.W[4])));
+  if (st.W[2] == "\\105" && st.W[3] == "is" && st.W[4] == "0") st.W.Set(4) = "65535";
   const bool string_target = st.W[2].First() == '$';
-  if (string_target && st.W[3] == "+") st.W[3] = "add";
+  if (string_target && st.W[3] == "+") st.W.Set(3) = "add";
 
   // A string takes the whole rest of the line, whether its operator was
   // written as a word ("is", "add") or as a sign ("=", "+").
-  const Text value = string_target && (st.W[3] == "is" || st.W[3] == "add") ? StringValue(st) : st.W[4];
-  const Text& op = st.W[3];
+  const Text value = string_target && (st.W[3] == "is" || st.W[3] == "add") ? StringValue(st) : Text(st.W[4]);
+  const Word op = st.W[3];
 
   if (op == "+" && HasItemPrefix(st.W[2])) {
     st.text = "GIVEITEM " + DropLeadingZero(SubText(st.W[2], 3));
@@ -92,7 +100,7 @@ bool TranslateAssignment(ScriptState& s, Statement& st) {
     st.text = (st.W[4] == "0" ? "DROPITEM " : "GIVEITEM ") + SubText(st.W[2], 3);
   } else if (st.W[2] == "dead") {
     // BRAX2's dead flag is KSC's bit 7 of ~6, inverted.
-    st.W[4] = st.W[4] == "0" ? "1" : "0";
+    st.W.Set(4) = st.W[4] == "0" ? "1" : "0";
     st.text = "SB ~6, 7, " + st.W[4];
   } else if (op == "add") {
     st.text = "STRCAT " + st.W[2] + ", \"" + TranslateVariables(QuoteText(value)) + "\"";

@@ -15,7 +15,7 @@ TEST(Assignments, OperatorWords) {
 
 TEST(Assignments, ShiftWordsMovesEveryWordUp) {
   Statement st;
-  for (int n = 1; n <= Statement::kWords; ++n) st.W[n] = IntToText(n);
+  for (int n = 1; n <= Statement::kWords; ++n) st.W.Set(n) = st.Keep(IntToText(n));
   ShiftWords(st);
   EXPECT_EQ(st.W[1], "do");
   EXPECT_EQ(st.W[2], "1");

@@ -35,14 +35,32 @@ constexpr FixedCommand kFixedCommands[] = {
     {"busy", "BUSY"},
 };
 
-// The target script's name without the ".ksx" that ".REF" turned into.
-void DropScriptExtension(Text& file) { ReplaceAll(file, ".ksx", ""); }
+// The lengths of a table's keywords, one bit each: a word of another length
+// names none of them, and the table need not be read for it.
+template <typename Row, std::size_t N, typename Key>
+constexpr std::uint64_t LengthsOf(const Row (&rows)[N], Key key) {
+  std::uint64_t lengths = 0;
+  for (const Row& row : rows) lengths |= std::uint64_t{1} << key(row).size();
+  return lengths;
+}
+bool MayName(std::uint64_t lengths, Word w) { return w.size() < 64 && ((lengths >> w.size()) & 1) != 0; }
+constexpr std::uint64_t kFixedLengths = LengthsOf(kFixedCommands, [](const FixedCommand& c) { return c.keyword; });
+constexpr std::uint64_t kDroppedLengths = LengthsOf(kDroppedKeywords, [](std::string_view k) { return k; });
+
+// The target script's name without the ".ksx" that ".REF" turned into; the
+// word keeps the name for the tests after this one.
+void DropScriptExtension(Statement& st, Word& file) {
+  if (file.find('.') == std::string_view::npos) return;
+  Text name(file);
+  ReplaceAll(name, ".ksx", "");
+  if (name.size() != file.size()) file = st.Keep(name);
+}
 
 // A jump to label, in file when the statement names one ("... in file"):
 // a chain to another script, or a GOTO within this one.
-Text BuildChainOrGoto(ScriptState& s, const Text& label, bool in, Text& file) {
-  DropScriptExtension(file);
-  if (in && !IsConvertedScript(s, file)) return BuildJump(s, "KSX \"*3", file + "#" + label + "\"");
+Text BuildChainOrGoto(ScriptState& s, Statement& st, Word label, bool in, Word& file) {
+  DropScriptExtension(st, file);
+  if (in && !IsConvertedScript(s, Text(file))) return BuildJump(s, "KSX \"*3", file + "#" + label + "\"");
   return BuildJump(s, "GOTO ", label);
 }
 
@@ -111,16 +129,16 @@ void TranslateScreenCommands(ScriptState& s, Statement& st) {
 void TranslateJumpCommands(ScriptState& s, Statement& st) {
   if (st.W[1] == "routine") {
     if (st.W[3] == "in") {
-      DropScriptExtension(st.W[4]);
+      DropScriptExtension(st, st.W.Set(4));
       st.text = BuildJump(s, "CALL \"*3", st.W[4] + "#" + st.W[2] + "\"");
     } else {
       st.text = BuildJump(s, "GOSUB ", st.W[2]);
     }
   }
-  if (st.W[1] == "run") st.text = BuildChainOrGoto(s, st.W[2], st.W[3] == "in", st.W[4]);
+  if (st.W[1] == "run") st.text = BuildChainOrGoto(s, st, st.W[2], st.W[3] == "in", st.W.Set(4));
   if (st.W[1] == "goto") st.text = BuildJump(s, "GOTO ", st.W[2]);
   if (st.W[2] == "goto") {
-    Text line = BuildChainOrGoto(s, st.W[3], st.W[4] == "in", st.W[5]);
+    Text line = BuildChainOrGoto(s, st, st.W[3], st.W[4] == "in", st.W.Set(5));
     if (!line.empty()) WriteStatement(s, line);
     st.text.Clear();
   }
@@ -157,8 +175,10 @@ void TranslateCommandTable(ScriptState& s, Statement& st) {
   if (st.W[1] == "drawpart") st.text = TranslateVariables("CB " + st.W[2] + ", " + st.W[3]);
   if (st.W[1] == "displayfile") st.text = "DS \"*3" + TranslateVariables(st.W[2]) + "\"";
   if (st.W[1] == "delete") st.text = "ERASE \"*3" + TranslateVariables(st.W[2]) + "\"";
-  for (const FixedCommand& c : kFixedCommands) {
-    if (st.W[1] == c.keyword) st.text = c.ksc;
+  if (MayName(kFixedLengths, st.W[1])) {
+    for (const FixedCommand& c : kFixedCommands) {
+      if (st.W[1] == c.keyword) st.text = c.ksc;
+    }
   }
 }
 
@@ -171,8 +191,10 @@ void TranslateCursorCommands(ScriptState& s, Statement& st) {
 }
 
 void TranslateCommandTableAfterCursor(ScriptState& s, Statement& st) {
-  for (std::string_view keyword : kDroppedKeywords) {
-    if (st.W[1] == keyword) st.text.Clear();
+  if (MayName(kDroppedLengths, st.W[1])) {
+    for (std::string_view keyword : kDroppedKeywords) {
+      if (st.W[1] == keyword) st.text.Clear();
+    }
   }
   if (st.W[1] == "itemexit") st.text = "LD #104, 1";
   if (st.W[2] == "delete") WriteStatement(s, "ERASE \"*3" + TranslateVariables(st.W[3]) + "\"");

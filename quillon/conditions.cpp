@@ -1,5 +1,9 @@
 // Conditions: the REF "@if" in its forms, one-line and block IFs, and the
 // block end.
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
 #include "basics/map_number.h"
 #include "basics/text_ops.h"
 #include "basics/variables.h"
@@ -26,22 +30,23 @@ Text BuildCondition(ScriptState& s, Statement& st) {
     WriteStatement(s, "GB " + TranslateVariables(st.W[3]) + ", " + TranslateVariables(st.W[4]));
     return st.W[5] == "1" ? Text("IF (~5)") : "IF (~5 = " + st.W[5] + ") ";
   }
+  // The words are read no more once the condition is built.
+  Text comparison(st.W[3]);
   if (BeginsWith(st.W[2], "`i")) {
-    WriteStatement(s, "HASITEM " + DropLeadingZero(SubText(st.W[2], 3)));
-    TranslateComparison(st.W[3]);
-    return "IF (~5 " + st.W[3] + " " + st.W[4] + ") ";
+    WriteStatement(s, "HASITEM " + DropLeadingZero(SubText(Text(st.W[2]), 3)));
+    TranslateComparison(comparison);
+    return "IF (~5 " + comparison + " " + st.W[4] + ") ";
   }
   if (st.W[3] == "exists" || st.W[3] == "exist") {
-    ReplaceAll(st.W[2], "mail\\mail&playernum.dat", "mail\\mail.~10");
-    WriteStatement(s, "EXIST \"*3" + TranslateVariables(st.W[2]) + "\"");
+    Text file(st.W[2]);
+    ReplaceAll(file, "mail\\mail&playernum.dat", "mail\\mail.~10");
+    WriteStatement(s, "EXIST \"*3" + TranslateVariables(file) + "\"");
     return st.W[4] == "true" ? Text("IF (~5) ") : Text("IF (~5 = 0) ");
   }
-  st.W[2] = TranslateVariables(st.W[2]);
-  st.W[4] = TranslateVariables(st.W[4]);
   // Only the comparison word becomes an operator; the operands stay as
   // written even when they hold "is", "more", "less" or "not".
-  TranslateComparison(st.W[3]);
-  return "IF (" + st.W[2] + " " + st.W[3] + " " + st.W[4] + ") ";
+  TranslateComparison(comparison);
+  return "IF (" + TranslateVariables(st.W[2]) + " " + comparison + " " + TranslateVariables(st.W[4]) + ") ";
 }
 
 // How many words the condition of an IF line takes, by the words as the
@@ -56,10 +61,18 @@ int ConditionWords(const Statement& st) {
 }  // namespace
 
 void TranslateComparison(Text& text) {
-  ReplaceAll(text, "IS", "=");
-  ReplaceAll(text, "MORE", ">");
-  ReplaceAll(text, "LESS", "<");
-  ReplaceAll(text, "NOT", "!");
+  static constexpr std::pair<std::string_view, std::string_view> kOperators[] = {
+      {"IS", "="}, {"MORE", ">"}, {"LESS", "<"}, {"NOT", "!"}};
+  // A row whose first letter the text lacks in both cases finds nothing;
+  // the operators the rows bring in are no letters.
+  std::uint32_t letters = 0;
+  for (char c : text.view()) {
+    const char upper = UpCaseChar(c);
+    if (upper >= 'A' && upper <= 'Z') letters |= std::uint32_t{1} << (upper - 'A');
+  }
+  for (const auto& [word, op] : kOperators) {
+    if (letters & (std::uint32_t{1} << (word[0] - 'A'))) ReplaceAll(text, word, op);
+  }
 }
 
 void TranslateIf(ScriptState& s, Statement& st) {
@@ -78,15 +91,15 @@ void TranslateIf(ScriptState& s, Statement& st) {
     WriteStatement(s, "STRLEN " + TranslateVariables(st.W[5]));
     for (int n = 1; n <= 5; ++n) {
       if (st.W[n] == "length") {
-        st.W[n] = "~5";
-        st.W[n + 1].Clear();
+        st.W.Set(n) = "~5";
+        st.W.Set(n + 1).Clear();
       }
     }
   }
   if (PosOf("dead", st.LowerLine) != 0) {
     WriteStatement(s, "GB ~6, 7");
-    st.W[2] = "~5";
-    st.W[4] = st.W[4] == "0" ? "1" : "0";
+    st.W.Set(2) = "~5";
+    st.W.Set(4) = st.W[4] == "0" ? "1" : "0";
   }
 
   // The rest of the line is the next statement. A line without any blank
@@ -105,11 +118,11 @@ void TranslateIf(ScriptState& s, Statement& st) {
     s.LookaheadLine = Text(rest);
   }
 
-  if (st.W[2] == "map") st.W[4] = TranslateMapNumber(st.W[4]);
-  if (st.W[4] == "map") st.W[2] = TranslateMapNumber(st.W[2]);
+  if (st.W[2] == "map") st.W.Set(4) = st.Keep(TranslateMapNumber(Text(st.W[4])));
+  if (st.W[4] == "map") st.W.Set(2) = st.Keep(TranslateMapNumber(Text(st.W[2])));
   if (st.W[4] == "not") {
-    st.W[3] = "not";
-    st.W[4] = st.W[5];
+    st.W.Set(3) = "not";
+    st.W.Set(4) = st.W[5];
   }
 
   st.text = BuildCondition(s, st);

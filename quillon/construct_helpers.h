@@ -27,5 +27,5 @@ Text ReplaceLineCodes(Text line);
 Text AfterFirstBlank(const Text& text);
 // "do", "then" and "begin" end an IF line that opens a block; as a
 // statement's first word they are dropped, as is an empty first word.
-inline bool IsBlockOpener(const Text& w) { return w == "do" || w == "then" || w == "begin"; }
-inline bool IsDroppedWord(const Text& w) { return w.empty() || IsBlockOpener(w); }
+inline bool IsBlockOpener(std::string_view w) { return w == "do" || w == "then" || w == "begin"; }
+inline bool IsDroppedWord(std::string_view w) { return w.empty() || IsBlockOpener(w); }

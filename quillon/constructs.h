@@ -31,7 +31,7 @@ void TranslateCursorCommands(ScriptState& s, Statement& st);      // "@do moveba
 void TranslateCommandTableAfterCursor(ScriptState& s, Statement& st);  // update .. bitset
 
 // Assignments.
-bool IsAssignmentOperator(const Text& word);  // "+-/*=" first, or is/add/random
+bool IsAssignmentOperator(Word word);  // "+-/*=" first, or is/add/random
 void ShiftWords(Statement& st);               // W1 := "do", the rest one up
 // Returns true when the statement is complete (the player lookups), so the
 // closing step must not run.

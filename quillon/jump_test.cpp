@@ -79,6 +79,11 @@ TEST(BuildJump, ComputedTargetWithRangeWritesChain) {
       {"GOTO ", "r`p20", -1, 1,
        Lines({" IF (\\20 = -1) GOTO r-1 : ENDIF", " IF (\\20 = 0) GOTO r0 : ENDIF", " IF (\\20 = 1) GOTO r1 : ENDIF"})},
       {"GOTO ", "r`p20", 300, 301, Lines({" IF (\\20 = 300) GOTO r300 : ENDIF", " IF (\\20 = 301) GOTO r301 : ENDIF"})},
+      // The name is cut for each value in turn and stays cut: the shorter
+      // values after "-1" find it as short.
+      {"GOTO ", "location`p20", -1, 1,
+       Lines({" IF (\\20 = -1) GOTO locati-1 : ENDIF", " IF (\\20 = 0) GOTO locati0 : ENDIF",
+              " IF (\\20 = 1) GOTO locati1 : ENDIF"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);

@@ -18,9 +18,9 @@ bool IsConditionChar(char c) {
 void TranslateChoiceMenu(ScriptState& s, Statement& st) {
   int n = 0;
   WriteStatement(s, "NEWSTRINGS 20");
-  s.LookaheadLine = ForEachBlockLine(s, [&](const Text& line) {
+  s.LookaheadLine = ForEachBlockLine(s, [&](Text& option) {
     ++n;
-    Text option = TranslateVariables(line);
+    TranslateVariablesInPlace(option);
     if (IsConditionChar(option.First())) {
       TranslateChoiceOption(s, n, option);
     } else {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <set>
 
-#include "basics/cp437.h"
 #include "basics/path_rules.h"
 #include "basics/text_ops.h"
 #include "host/console.h"
@@ -18,10 +17,6 @@
 namespace {
 
 constexpr char kProgressDot = static_cast<char>(0xFA);
-
-// A name from the command line or the file system (host text) in the
-// console's code page 437.
-std::string Cp437Name(std::string_view host_text) { return Utf8ToCp437(host_text); }
 
 void WriteBanner(Console& console) {
   console.WriteLine();
@@ -72,7 +67,9 @@ std::string ErrorLocation(const FileError& e) {
 }
 
 int ReportRuntimeError(const FileError& e, Console& console) {
-  console.WriteLine("Runtime error " + ErrorNumber(e.code) + " at " + Cp437Name(ErrorLocation(e)) + ".");
+  console.Write("Runtime error " + ErrorNumber(e.code) + " at ");
+  console.WriteHost(ErrorLocation(e));
+  console.WriteLine(".");
   console.Error("quillon: " + e.path + ": " + e.what());
   return e.code;
 }
@@ -164,7 +161,12 @@ int RunQuillon(const std::vector<std::string>& params, FileSystem& fs, Console& 
   } catch (const FileError& e) {
     return ReportRuntimeError(e, console);
   }
-  for (const Text& pattern : not_found) console.WriteLine(Cp437Name(pattern.view()) + " not found.");
+  // Names from the command line and the file system are host text, which
+  // the console shows in its own way.
+  for (const Text& pattern : not_found) {
+    console.WriteHost(pattern.view());
+    console.WriteLine(" not found.");
+  }
 
   std::uint32_t file_count = 0;
   // The KSC files of this run, each with the REF it is made from.
@@ -183,11 +185,13 @@ int RunQuillon(const std::vector<std::string>& params, FileSystem& fs, Console& 
     auto [first, fresh] = written.try_emplace(out_path, file.host_name);
     if (!fresh) {
       // Two files of one name in two letter cases: one KSC name for both.
-      console.WriteLine(std::string(1, kProgressDot) + " Skipped " + Cp437Name(file.host_name) + ": " +
-                        Cp437Name(out_name.view()) + " is made from " + Cp437Name(first->second) + " in this run.");
+      console.Write(std::string(1, kProgressDot) + " Skipped ");
+      console.WriteHost(file.host_name + ": " + out_name.str() + " is made from " + first->second);
+      console.WriteLine(" in this run.");
       continue;
     }
-    console.Write(std::string(1, kProgressDot) + " Converting " + Cp437Name(file.name));
+    console.Write(std::string(1, kProgressDot) + " Converting ");
+    console.WriteHost(file.name);
     try {
       ConvertScript(s, fs, in_path, out_path);
     } catch (const FileError& e) {
@@ -197,7 +201,9 @@ int RunQuillon(const std::vector<std::string>& params, FileSystem& fs, Console& 
     Text size_text = SizeTextOf(file.size);
     bool more = i + 1 < jobs.size();
     if (more || file_count > 1) {
-      console.WriteLine(" -> " + Cp437Name(FileNameOf(s.ScriptOutName).view()) + " (" + size_text.str() + ")");
+      console.Write(" -> ");
+      console.WriteHost(FileNameOf(s.ScriptOutName).view());
+      console.WriteLine(" (" + size_text.str() + ")");
     }
   }
 

@@ -58,6 +58,7 @@ void RunScriptPass(ScriptState& s) {
     s.CurrentLine = s.LookaheadLine;
   }
   CloseOpenIfs(s);
+  s.ScriptOut->Flush();
 }
 
 void ConvertScript(ScriptState& s, FileSystem& fs, const std::string& in_path, const std::string& out_path) {

@@ -10,6 +10,7 @@
 
 #include "basics/text.h"
 #include "host/text_file.h"
+#include "statement_words.h"
 
 // Watches one conversion: every REF line read, every statement translated,
 // every jump or label built and every piece of KSC written, in order. The
@@ -95,6 +96,13 @@ struct ScriptState {
   Text JumpVariable;
   std::int32_t JumpRangeLow = 0;
   std::int32_t JumpRangeHigh = 0;
+
+  // The statement being translated, one for every line in turn.
+  Statement Work;
+  // The script's name as ScriptName found it, and the ScriptInName it was
+  // found for.
+  mutable std::string ScriptNameOf;
+  mutable Text ScriptNameFound;
 };
 
 // Ties a script's input and output to s for the life of the scope:

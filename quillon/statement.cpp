@@ -1,6 +1,7 @@
 #include "statement.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "basics/text_ops.h"
 #include "basics/variables.h"
@@ -11,9 +12,10 @@
 
 namespace {
 
-// Splits LowerLine at single blanks into W[1]..W[50] of a fresh statement,
-// whose words are all empty. A leading "@" of a word is dropped; the list
-// ends after the first word that is then empty.
+// Splits LowerLine at single blanks into W[1]..W[50] of a statement whose
+// words are all empty, each a view of its part of LowerLine. A leading "@"
+// of a word is dropped; the list ends after the first word that is then
+// empty.
 void SplitWords(Statement& st) {
   std::string_view rest = st.LowerLine.view();
   bool more = !rest.empty();
@@ -26,7 +28,7 @@ void SplitWords(Statement& st) {
       rest.remove_prefix(blank + 1);
     }
     if (!word.empty() && word.front() == '@') word.remove_prefix(1);
-    st.W[n].Assign(word);
+    st.W.Set(n) = word;
     if (word.empty()) break;
   }
 }
@@ -34,13 +36,19 @@ void SplitWords(Statement& st) {
 // ".REF" in any letter case becomes ".KSX", every time: a script named in a
 // statement is named by its KSC file. Labels and words keep their "ref".
 void ReplaceScriptExtensions(Text& text) {
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    if (text[i] == '.' && UpCaseChar(text[i + 1]) == 'R' && UpCaseChar(text[i + 2]) == 'E' &&
-        UpCaseChar(text[i + 3]) == 'F') {
+  const char* const begin = text.data();
+  const char* const last = begin + (text.size() >= 4 ? text.size() - 3 : 0);  // past the last "." that fits
+  for (const char* p = begin; p < last;) {
+    const void* dot = std::memchr(p, '.', static_cast<std::size_t>(last - p));
+    if (dot == nullptr) break;
+    const std::size_t i = static_cast<std::size_t>(static_cast<const char*>(dot) - begin);
+    if (UpCaseChar(text[i + 1]) == 'R' && UpCaseChar(text[i + 2]) == 'E' && UpCaseChar(text[i + 3]) == 'F') {
       text[i + 1] = 'K';
       text[i + 2] = 'S';
       text[i + 3] = 'X';
-      i += 3;
+      p = begin + i + 4;
+    } else {
+      p = begin + i + 1;
     }
   }
 }
@@ -49,7 +57,6 @@ void ReplaceScriptExtensions(Text& text) {
 // comment or a label line).
 bool Prepare(ScriptState& s, Statement& st) {
   s.LabelLine = false;
-  st.OpensIf = false;
   s.LookaheadLine.Clear();
 
   TrimBlanks(st.text);
@@ -79,11 +86,13 @@ bool Prepare(ScriptState& s, Statement& st) {
   }
 
   // A line that starts with a BRAX2 variable is an assignment: "money + 5".
-  Text first(st.LowerLine.view().substr(0, st.LowerLine.view().find(' ')));
-  Text translated = first;
-  if (TranslateVariablesInPlace(translated) != first) {
-    st.LowerLine = "@do " + st.LowerLine;
-    st.ImpliedDo = true;
+  const std::string_view first = st.LowerLine.view().substr(0, st.LowerLine.view().find(' '));
+  if (MayTranslate(first)) {
+    Text translated(first);
+    if (TranslateVariablesInPlace(translated) != first) {
+      st.LowerLine = "@do " + st.LowerLine;
+      st.ImpliedDo = true;
+    }
   }
 
   SplitWords(st);
@@ -189,7 +198,7 @@ class HoldScope {
 // the words and the text as the earlier ones left them. Returns false when
 // the statement is complete without the closing step.
 bool RunConstructs(ScriptState& s, Statement& st) {
-  const Text& lower = st.LowerLine;
+  const Word lower = st.LowerLine.view();
   if (BeginsWith(lower, "@do talk")) WriteTalkLine(s, st);
   if (lower == "@do addlog") WriteStatement(s, TranslateLogLine(s));
   if (lower == "@do write") TranslateWriteLine(s, st, false);
@@ -220,7 +229,7 @@ bool RunConstructs(ScriptState& s, Statement& st) {
   }
   if (st.W[1] == "write") TranslateWriteLine(s, st, true);
   if (st.W[1] == "label") {
-    UpCaseInPlace(st.W[2]);
+    st.W.Set(2) = st.Keep(UpCaseText(Text(st.W[2])));
     st.text = "@" + st.W[2];
     s.LabelLine = true;
   }
@@ -242,12 +251,12 @@ void WriteWaitingIfs(ScriptState& s) {
   s.OwedEndifs.clear();
 }
 
-void TranslateStatement(ScriptState& s, Text& line) {
-  Statement st;
+void TranslateStatement(ScriptState& s, const Text& line) {
+  Statement& st = s.Work;
+  st.Reset();
   st.text = line;
   if (!Prepare(s, st)) {
     if (s.Observer) s.Observer->StatementTranslated(line, Text());
-    line = st.text;
     return;
   }
   Text rest;  // what the closing step was left, for the observer
@@ -268,5 +277,4 @@ void TranslateStatement(ScriptState& s, Text& line) {
     CloseStatement(s, st);
   }
   if (s.Observer) s.Observer->StatementTranslated(line, rest);
-  line = st.text;
 }

@@ -68,13 +68,13 @@ void TranslateWriteLine(ScriptState& s, Statement& st, bool statement_form) {
       WriteStatement(s, out);
     }
   }
-  st.W[1].Clear();
-  st.W[2].Clear();
+  st.W.Set(1).Clear();
+  st.W.Set(2).Clear();
 }
 
 void TranslateTextBlock(ScriptState& s, Statement& st) {
   WriteStatement(s, "TEXT");
-  s.LookaheadLine = ForEachBlockLine(s, [&](const Text& line) { WriteDirectLine(s, TranslateVariables(line)); });
+  s.LookaheadLine = ForEachBlockLine(s, [&](Text& line) { WriteDirectLine(s, TranslateVariablesInPlace(line)); });
   WriteStatement(s, "ENDTEXT");
   if (st.LowerLine == "@show scroll") WriteStatement(s, "KEY");
   st.text.Clear();

@@ -50,9 +50,9 @@ TEST(TextOutput, WriteLineEmptiesTheFirstTwoWords) {
   Statement st;
   st.text = "@write goto x";
   st.LowerLine = st.text;
-  st.W[1] = "write";
-  st.W[2] = "goto";
-  st.W[3] = "x";
+  st.W.Set(1) = "write";
+  st.W.Set(2) = "goto";
+  st.W.Set(3) = "x";
   TranslateWriteLine(m.s, st, true);
   EXPECT_EQ(st.text, "WT \"Hi\"");
   EXPECT_TRUE(st.W[1].empty());

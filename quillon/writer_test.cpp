@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basics/text_ops.h"
 #include "memory_script.h"
 
 TEST(Writer, IndentsByOpenIfDepth) {
@@ -60,6 +61,21 @@ TEST(Writer, SmallTextOperations) {
   Text t("AbC-\xC4z");
   EXPECT_EQ(LowerCaseText(t), "abc-\xC4z");
   EXPECT_EQ(t, "abc-\xC4z");
+  // Every byte at every place of a text of every length: only A to Z
+  // change, high bytes whose low bits spell a letter included.
+  for (int b = 0; b < 256; ++b) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        Text one = RepeatChar('Q', length);
+        one[at] = static_cast<char>(b);
+        Text expected = RepeatChar('q', length);
+        expected[at] = LowCaseChar(static_cast<char>(b));
+        ASSERT_EQ(LowerCaseText(one), expected) << b << " " << length << " " << at;
+      }
+    }
+  }
+  Text full = RepeatChar('Z', 255);
+  EXPECT_EQ(LowerCaseText(full), RepeatChar('z', 255));
   EXPECT_EQ(QuoteText("say \"hi\""), "say 'hi'");
   EXPECT_EQ(QuoteText(""), "nil");
 }

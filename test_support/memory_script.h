@@ -29,9 +29,14 @@ struct MemoryScript {
   std::string Translate(const std::string& line) {
     Text t(line);
     TranslateStatement(s, t);
+    writer.Flush();
     return sink.data();
   }
-  const std::string& out() const { return sink.data(); }
+  // What was written so far.
+  const std::string& out() {
+    writer.Flush();
+    return sink.data();
+  }
 
   StringSource source;
   StringSink sink;

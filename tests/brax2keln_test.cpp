@@ -134,30 +134,29 @@ TEST(Brax2keln, PreviewDrawsThePictureThatMigrateWrites) {
   EXPECT_EQ(ReadFile(dir / "PICTURE.HTML"), ReadFile(dir / "keln/WORLD.HTML"));
 }
 
-TEST(Brax2keln, MigrateStopsBeforeReplacingAScriptEditedByHand) {
+TEST(Brax2keln, MigrateKeepsScriptsEditedByHand) {
   TempDir dir;
   MakeSampleWorld(dir);
   ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
   std::string edited = ReadFile(dir / "keln/GATE.KSC") + "; mended by hand\r\n";
   WriteFile(dir / "keln/GATE.KSC", edited);
-  WriteFile(dir / "keln/WELL.KSC", ReadFile(dir / "keln/WELL.KSC") + "; me too\r\n");
-  std::map<std::string, std::string> before = FilesOf(dir / "keln");
+  const std::string well = ReadFile(dir / "keln/WELL.KSC") + "; me too\r\n";
+  WriteFile(dir / "keln/WELL.KSC", well);
 
+  // The world is as it was: the new conversion leaves the scripts as the
+  // designer has them.
   RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
-  EXPECT_EQ(r.exit_code, 3);
-  EXPECT_EQ(r.err,
-            "brax2keln: these KSC scripts in keln were changed since the last migration; nothing was written:\n"
-            "  GATE.KSC\n  WELL.KSC\n"
-            "brax2keln: keep your edits elsewhere, or run again with --force to replace them\n");
-  EXPECT_EQ(FilesOf(dir / "keln"), before);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(dir / "keln/GATE.KSC"), edited);
+  EXPECT_EQ(ReadFile(dir / "keln/WELL.KSC"), well);
 
-  // The check notes the edits; --force replaces them.
+  // The check notes the edits; --force, which replaces what migrate
+  // refuses, leaves merged scripts merged.
   RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
   EXPECT_NE(c.out.find("keln/GATE.KSC:44:1: note: KSC-EDITED: "), std::string::npos) << c.out;
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln", "--force"}, dir.path()).exit_code, 0);
-  EXPECT_NE(ReadFile(dir / "keln/GATE.KSC"), edited);
-  // A script as the last migration wrote it is replaced without a word.
-  EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "keln/GATE.KSC"), edited);
 }
 
 TEST(Brax2keln, AnOutputThatCannotBeWrittenLeavesTheOldMigration) {

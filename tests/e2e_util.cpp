@@ -78,6 +78,11 @@ std::string ShownAsTyped(std::string typed) {
   return typed;
 }
 
+std::string InReport(std::string path) {
+  if (RunsWindowsTools()) std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 std::string ShownIn(const std::string& dir, const std::string& rel) {
   return Shown(std::filesystem::canonical(dir).string() + "/" + rel);
 }
@@ -191,4 +196,13 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
   r.out = ToolText(r.out);
   r.err = ToolText(r.err);
   return r;
+}
+
+std::map<std::string, std::string> TreeOf(const std::string& dir) {
+  std::map<std::string, std::string> tree;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string name = std::filesystem::relative(e.path(), dir).string();
+    tree[name] = e.is_regular_file() ? ReadFile(e.path().string()) : "(folder)";
+  }
+  return tree;
 }

@@ -2,6 +2,7 @@
 // output and exit code.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ std::string Shown(std::string path);
 // A path typed on the command line as the tools show it: "\" as "/" by
 // this host's tools; as typed but in upper case by the Windows tools.
 std::string ShownAsTyped(std::string typed);
+// A path of brax2keln's reports: the folder as given, with the host's
+// separator.
+std::string InReport(std::string path);
 // The absolute path of rel in the existing folder dir, as the tools show it.
 std::string ShownIn(const std::string& dir, const std::string& rel = "");
 // A one-line explanation on standard error: "<prefix>: <reason>" with the
@@ -50,3 +54,8 @@ std::string ShownIn(const std::string& dir, const std::string& rel = "");
 // Windows tools give Windows' own wording.
 ::testing::AssertionResult IsHostReason(const std::string& err, const std::string& prefix,
                                         const std::string& posix_reason);
+
+// Every entry below dir with the bytes of each file ("(folder)" for a
+// folder), by its path from dir: two trees are equal only when every file
+// is, and no file or folder came or went.
+std::map<std::string, std::string> TreeOf(const std::string& dir);

@@ -22,17 +22,6 @@ namespace {
 const std::string kStrace = "/usr/bin/strace";
 const std::string kStaged = "keln/.BRAX2KELN-STAGING/new/";
 
-// Every entry below dir with the bytes of each file: two trees are equal
-// only when every file is, and no file or folder came or went.
-std::map<std::string, std::string> TreeOf(const std::string& dir) {
-  std::map<std::string, std::string> tree;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    std::string name = fs::relative(e.path(), dir).string();
-    tree[name] = e.is_regular_file() ? ReadFile(e.path().string()) : "(folder)";
-  }
-  return tree;
-}
-
 // The sample world migrated once, then changed: a script edited, one
 // removed (its KSC script goes with the next migration).
 void OldMigration(const TempDir& dir) {

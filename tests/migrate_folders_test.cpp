@@ -37,12 +37,6 @@ std::string Report(const std::string& path) {
   return text;
 }
 
-// A path of the report: the folder as given and the host's separator.
-std::string InReport(std::string path) {
-  if (RunsWindowsTools()) std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
 std::string Lines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
@@ -290,7 +284,7 @@ TEST(MigrateFolders, EveryCommandEndsWithTheCodeOfWhatHappened) {
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 1);
   EXPECT_EQ(RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path()).exit_code, 1);
   EXPECT_EQ(RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "p.html"}, dir.path()).exit_code, 1);
-  WriteFile(dir / "keln/GATE.KSC", "; mine\r\n");
+  WriteFile(dir / "keln/KMAP.DAT", "mine");
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 3);
   fs::create_directory(dir / "p2.html");
   EXPECT_EQ(RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "p2.html"}, dir.path()).exit_code, 4);
@@ -387,7 +381,7 @@ TEST(MigrateOnEveryHost, TheSampleWorldGetsTheBytesOfTheThreeTools) {
   RunResult p = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", Shown("brax2/WORLD.DAT")}, dir.path());
   EXPECT_EQ(p.exit_code, 2);
   EXPECT_EQ(p.err, "brax2keln: " + Shown("brax2/WORLD.DAT") + ": lies in the BRAX2 folder, which preview only reads\n");
-  WriteFile(dir / "keln/GATE.KSC", "; mine\r\n");
+  WriteFile(dir / "keln/KMAP.DAT", "mine");
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 3);
   fs::create_directory(dir / "p.html");
   EXPECT_EQ(RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "p.html"}, dir.path()).exit_code, 4);

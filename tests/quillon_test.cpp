@@ -47,9 +47,10 @@ TEST(Quillon, NothingFound) {
   }
 }
 
-TEST(Quillon, NamesBeyondAsciiAreShownInCodePage437) {
-  // Folder and file names are host text (UTF-8); the console shows them
-  // in its own code page, as the rest of the line.
+TEST(Quillon, NamesBeyondAsciiAreShownAsTheConsoleShowsHostText) {
+  // Folder and file names are host text (UTF-8): written as they are on
+  // POSIX; on Windows in the console's characters, or in code page 437
+  // when redirected, where a character it lacks becomes "?".
   TempDir dir;
   fs::create_directories(dir / "Caf\xC3\xA9");
   WriteFile(dir / "Caf\xC3\xA9/No\xC3\xABl.ref", kScript);
@@ -59,6 +60,9 @@ TEST(Quillon, NamesBeyondAsciiAreShownInCodePage437) {
   EXPECT_EQ(ReadFile(dir / "Caf\xC3\xA9/NO\xC3\xABL.KSC"), kKsc);
   r = RunTool("quillon", {"Caf\xC3\xA9/x"}, dir.path());
   EXPECT_EQ(r.out, kQuillonBanner + ShownAsTyped("Caf\xC3\xA9/") + "X.REF not found.\n");
+  r = RunTool("quillon", {"\xC5\x81\xC3\xB3""d\xC5\xBA/x"}, dir.path());  // Lodz: two letters code page 437 lacks
+  EXPECT_EQ(r.out, kQuillonBanner + (RunsWindowsTools() ? "?\xC3\xB3""D?/" : "\xC5\x81\xC3\xB3""d\xC5\xBA/") +
+                       "X.REF not found.\n");
 }
 
 TEST(Quillon, FilesWithTheHiddenOrSystemAttributeAreLeftOutOnWindows) {

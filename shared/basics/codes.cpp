@@ -174,10 +174,10 @@ bool MarkDollarsAndCutRuns(std::string_view text, char* out, std::size_t& n) {
 // in exact case, or in any case when no backtick further left matched that
 // row while the row was still to run (the first search of a row ignores
 // letter case, the later ones do not).
-bool TranslateByScan(Text& s) {
+bool TranslateByScan(Text& s, bool dollars_or_doubled) {
   char marked[Text::kMaxLength];
   std::string_view text = s.view();
-  if (std::memchr(text.data(), '$', text.size()) != nullptr || text.find("``") != std::string_view::npos) {
+  if (dollars_or_doubled) {
     std::size_t size = 0;
     if (!MarkDollarsAndCutRuns(text, marked, size)) return false;
     text = std::string_view(marked, size);
@@ -216,8 +216,23 @@ bool TranslateByScan(Text& s) {
 Text TranslateCodes(Text s) { return TranslateCodesInPlace(s); }
 
 Text& TranslateCodesInPlace(Text& s) {
-  // Every code begins with a backtick: a text without one or a "$" stays.
-  if (std::memchr(s.data(), '`', s.size()) == nullptr && std::memchr(s.data(), '$', s.size()) == nullptr) return s;
-  if (!TranslateByScan(s)) ApplyRowsInOrder(s);
+  // Every code begins with a backtick: a text whose backticks are all
+  // single and followed by no code's second character, and that holds no
+  // "$", stays as it is.
+  const bool dollars = std::memchr(s.data(), '$', s.size()) != nullptr;
+  bool doubled = false;
+  bool codes = false;
+  const char* p = s.data();
+  const char* const end = s.data() + s.size();
+  while (p < end && !doubled) {
+    const void* hit = std::memchr(p, '`', static_cast<std::size_t>(end - p));
+    if (hit == nullptr) break;
+    p = static_cast<const char*>(hit) + 1;
+    if (p == end) break;
+    doubled = *p == '`';
+    codes = codes || kRowsAfter[static_cast<unsigned char>(*p)] != 0;
+  }
+  if (!dollars && !doubled && !codes) return s;
+  if (!TranslateByScan(s, dollars || doubled)) ApplyRowsInOrder(s);
   return s;
 }

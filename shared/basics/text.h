@@ -112,6 +112,6 @@ std::size_t PosOf(std::string_view pattern, const Text& s);
 constexpr char UpCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 constexpr char LowCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 // True when s begins with prefix (exact case).
-inline bool BeginsWith(const Text& s, std::string_view prefix) {
-  return s.view().substr(0, prefix.size()) == prefix;
+inline bool BeginsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
 }

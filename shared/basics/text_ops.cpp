@@ -29,8 +29,7 @@ Text IntToText(std::int64_t n) {
   return Text(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
 }
 
-std::int32_t TextToInt(const Text& s) {
-  std::string_view v = s.view();
+std::int32_t TextToInt(std::string_view v) {
   std::size_t i = 0;
   while (i < v.size() && v[i] == ' ') ++i;
   bool negative = false;
@@ -234,6 +233,7 @@ Text TrimRightChar(const Text& s, char c) {
 
 Text& TrimBlanks(Text& s) {
   // Both ends lose all their blanks (a text of blanks becomes empty).
+  if (s.empty() || (s.First() != ' ' && s.Last() != ' ')) return s;
   std::string_view v = s.view();
   std::size_t end = v.find_last_not_of(' ');
   if (end == kNotFound) {

@@ -14,7 +14,7 @@ Text FormatThousands(std::int64_t n);
 Text IntToText(std::int64_t n);
 // Whole text as a 32-bit number: blanks, sign, decimal or "$" hex digits to
 // the end; 0 for anything else or a value out of range.
-std::int32_t TextToInt(const Text& s);
+std::int32_t TextToInt(std::string_view s);
 
 Text& UpCaseInPlace(Text& s);
 Text UpCaseText(Text s);

@@ -35,17 +35,30 @@ constexpr std::array<std::uint8_t, 256> kMarks = [] {
   return m;
 }();
 
-// The first characters of WordTable.
-constexpr std::array<bool, 256> kStartsAWord = [] {
-  std::array<bool, 256> starts{};
-  for (const auto& row : WordTable) starts[static_cast<unsigned char>(row.first[0])] = true;
-  return starts;
+// For each character, the rows of WordTable whose word begins with it.
+static_assert(std::size(WordTable) <= 32, "the rows of WordTable are one bit each of a 32-bit set");
+constexpr std::array<std::uint32_t, 256> kWordsStartingWith = [] {
+  std::array<std::uint32_t, 256> rows{};
+  for (std::size_t i = 0; i < std::size(WordTable); ++i) {
+    rows[static_cast<unsigned char>(WordTable[i].first[0])] |= std::uint32_t{1} << i;
+  }
+  return rows;
 }();
 
 std::uint8_t MarksIn(const Text& s) {
   std::uint8_t marks = 0;
   for (std::size_t i = 0; i < s.size(); ++i) marks |= kMarks[static_cast<unsigned char>(s[i])];
   return marks;
+}
+
+// True when s holds "last" in any letter case. "c | 0x20" is the lower case
+// of a letter and differs from every letter for the other characters.
+bool HoldsLast(const Text& s) {
+  auto folded = [&](std::size_t i) { return static_cast<char>(s[i] | 0x20); };
+  for (std::size_t i = 0; i + 4 <= s.size(); ++i) {
+    if (folded(i) == 'l' && folded(i + 1) == 'a' && folded(i + 2) == 's' && folded(i + 3) == 't') return true;
+  }
+  return false;
 }
 
 static_assert(std::size(NameTable) <= 32, "the rows of NameTable are one bit each of a 32-bit set");
@@ -171,6 +184,14 @@ bool TranslateByScan(Text& s) {
 
 Text TranslateVariables(Text s) { return TranslateVariablesInPlace(s); }
 
+bool MayTranslate(std::string_view s) {
+  for (char c : s) {
+    if (kMarks[static_cast<unsigned char>(c)] != 0) return true;
+  }
+  return s.size() >= kShortestWord && s.size() <= kLongestWord &&
+         kWordsStartingWith[static_cast<unsigned char>(s.front())] != 0;
+}
+
 Text& TranslateVariablesInPlace(Text& s) {
   // The codes bring in and take away no "&" and no "l" (no row of CodeTable
   // holds one), so the marks found first still tell the later steps.
@@ -178,7 +199,7 @@ Text& TranslateVariablesInPlace(Text& s) {
   if (marks & kCodeMark) TranslateCodesInPlace(s);
 
   // Every name holds an "&" or begins with "last".
-  if (marks & (kAmpersand | kLetterL)) {
+  if ((marks & kAmpersand) || ((marks & kLetterL) && HoldsLast(s))) {
     if (!TranslateByScan(s)) ApplyRowsInOrder(s);
   }
   if (marks & kAmpersand) {
@@ -187,8 +208,9 @@ Text& TranslateVariablesInPlace(Text& s) {
   }
 
   if (s.size() < kShortestWord || s.size() > kLongestWord) return s;
-  if (!kStartsAWord[static_cast<unsigned char>(s.First())]) return s;
-  for (const auto& [word, reference] : WordTable) {
+  // The rows whose word begins with its first character, in table order.
+  for (std::uint32_t rows = kWordsStartingWith[static_cast<unsigned char>(s.First())]; rows != 0; rows &= rows - 1) {
+    const auto& [word, reference] = WordTable[std::countr_zero(rows)];
     if (s == word) {
       s = Text(reference);
       break;

@@ -59,3 +59,7 @@ static_assert(std::size(WordTable) == 22);
 Text TranslateVariables(Text s);
 // The same, changing s.
 Text& TranslateVariablesInPlace(Text& s);
+// False when TranslateVariables certainly gives s back unchanged: s holds
+// no backtick, "$", "&" or "l" in either case and is no word of WordTable
+// by its length and first character.
+bool MayTranslate(std::string_view s);

@@ -146,4 +146,20 @@ TEST(VariablesTest, OneScanGivesWhatTheRowsInTurnGive) {
   }
 }
 
+// A text MayTranslate passes must come back unchanged: the first-word test
+// of every statement relies on it.
+TEST(VariablesTest, TextsMayTranslatePassesStayUnchanged) {
+  std::mt19937 random(7);
+  int passed = 0;
+  for (int k = 0; k < 200000; ++k) {
+    Text t = TextOfTablePieces(random);
+    if (k % 2 == 0) t.Truncate(k % 12);  // short words, WordTable's among them
+    if (MayTranslate(t)) continue;
+    ++passed;
+    ASSERT_EQ(TranslateVariables(t), t) << t.str();
+  }
+  EXPECT_GT(passed, 1000);
+  for (const auto& [word, reference] : WordTable) EXPECT_TRUE(MayTranslate(word)) << word;
+}
+
 }  // namespace

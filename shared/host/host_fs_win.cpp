@@ -509,7 +509,14 @@ std::unique_ptr<ByteSink> CreateNewFile(const std::string& host_path) {
 }
 
 void MoveEntry(const std::string& from, const std::string& to) {
-  if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // Windows refuses MOVEFILE_REPLACE_EXISTING for a folder, which replaces
+  // nothing anyway.
+  DWORD flags = MOVEFILE_WRITE_THROUGH;
+  DWORD attributes = GetFileAttributesW(Wide(from).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    flags |= MOVEFILE_REPLACE_EXISTING;
+  }
+  if (!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags)) {
     DWORD error = GetLastError();
     Fail(DosErrorForWin32(error), to, error);
   }

@@ -23,21 +23,15 @@ std::string NameIn(const std::string& path) {
   return path.substr(cut);
 }
 
+bool IsFolder(FileSystem& fs, const std::string& path) {
+  EntryStatus status = fs.StatusOf(path);
+  return status.kind == EntryStatus::Kind::kFolder && !status.link;
+}
+
 // An entry of that name exists, be it a link that leads nowhere.
 bool Present(FileSystem& fs, const std::string& path) {
   EntryStatus status = fs.StatusOf(path);
   return status.Exists() || status.link;
-}
-
-// Removes path and, for a folder that is no link, everything in it.
-void RemoveTree(FileSystem& fs, const std::string& path) {
-  EntryStatus status = fs.StatusOf(path);
-  if (status.kind == EntryStatus::Kind::kFolder && !status.link) {
-    for (const std::string& name : fs.EntryNames(path)) RemoveTree(fs, Join(path, name));
-    fs.RemoveFolder(path);
-  } else if (status.Exists() || status.link) {
-    fs.RemoveFile(path);
-  }
 }
 
 // A name as a journal may hold it: one entry of the folder itself, never a
@@ -120,18 +114,16 @@ class Mover {
   void Forward(const StagedFolder::Move& m) {
     std::string target = Join(folder_, m.target);
     std::string aside = Join(aside_, m.target);
-    EntryStatus there = fs_.StatusOf(target);
-    // A folder that took an output's place meanwhile is not moved aside, as
-    // it would go with the staging folder.
-    if (there.kind == EntryStatus::Kind::kFolder && !there.link) throw FileError(5, target, "Is a directory");
-    if (!m.name.empty()) {
-      std::string staged = Join(fresh_, m.name);
-      if (!Present(fs_, staged)) return;  // moved already
-      if (Present(fs_, target) && !Present(fs_, aside)) fs_.MoveEntry(target, aside);
-      fs_.MoveEntry(staged, target);
-    } else if (Present(fs_, target) && !Present(fs_, aside)) {
-      fs_.MoveEntry(target, aside);
+    std::string staged = m.name.empty() ? std::string() : Join(fresh_, m.name);
+    if (!staged.empty() && !Present(fs_, staged)) return;  // moved already
+    // A folder that took an output file's place meanwhile is not moved
+    // aside, as it would go with the staging folder; a staged folder takes
+    // the place of the folder before it.
+    if (IsFolder(fs_, target) && (staged.empty() || !IsFolder(fs_, staged))) {
+      throw FileError(5, target, "Is a directory");
     }
+    if (Present(fs_, target) && !Present(fs_, aside)) fs_.MoveEntry(target, aside);
+    if (!staged.empty()) fs_.MoveEntry(staged, target);
   }
 
   void Back(const StagedFolder::Move& m) {
@@ -173,6 +165,16 @@ void Undo(Mover& mover, const std::vector<StagedFolder::Move>& moves, std::size_
 }
 
 }  // namespace
+
+void RemoveTree(FileSystem& fs, const std::string& path) {
+  EntryStatus status = fs.StatusOf(path);
+  if (status.kind == EntryStatus::Kind::kFolder && !status.link) {
+    for (const std::string& name : fs.EntryNames(path)) RemoveTree(fs, Join(path, name));
+    fs.RemoveFolder(path);
+  } else if (status.Exists() || status.link) {
+    fs.RemoveFile(path);
+  }
+}
 
 Recovery RecoverFolder(FileSystem& fs, const std::string& folder) {
   const std::string journal_path = Join(folder, kJournalFile);
@@ -277,6 +279,18 @@ std::unique_ptr<ByteSink> StagedFolder::Add(const std::string& name, const std::
   return sink;
 }
 
+std::string StagedFolder::AddFolder(const std::string& name, const std::string& shown) {
+  if (!IsPlainName(name) || staged_.count(name) != 0) throw FileError(5, shown, "no name for an output");
+  std::string target = Target(name);
+  std::string path = Join(folder_, target);
+  if (Present(fs_, path) && !IsFolder(fs_, path)) throw FileError(5, shown, "is no folder");
+  std::string staged = Join(Join(staging_, "new"), name);
+  fs_.MakeFolder(staged);
+  staged_.insert(name);
+  moves_.push_back({name, target});
+  return staged;
+}
+
 std::string StagedFolder::PathOf(const std::string& name) const {
   return IsStaged(name) ? Join(Join(staging_, "new"), name) : TargetPath(name);
 }
@@ -288,7 +302,14 @@ void StagedFolder::Remove(const std::string& name) { moves_.push_back({"", Targe
 void StagedFolder::Commit() {
   const std::string fresh = Join(staging_, "new");
   for (const Move& m : moves_) {
-    if (!m.name.empty()) fs_.SyncFile(Join(fresh, m.name));
+    if (m.name.empty()) continue;
+    const std::string staged = Join(fresh, m.name);
+    if (!IsFolder(fs_, staged)) {
+      fs_.SyncFile(staged);
+      continue;
+    }
+    for (const std::string& name : fs_.EntryNames(staged)) fs_.SyncFile(Join(staged, name));
+    fs_.SyncFolder(staged);
   }
   fs_.SyncFolder(fresh);
   fs_.SyncFolder(staging_);

@@ -32,6 +32,9 @@
 inline constexpr const char* kStagingFolder = ".BRAX2KELN-STAGING";
 inline constexpr const char* kJournalFile = ".BRAX2KELN-JOURNAL";
 
+// Removes path and, for a folder that is no link, everything in it.
+void RemoveTree(FileSystem& fs, const std::string& path);
+
 // What a run found left over by a run stopped before it, and did about it.
 struct Recovery {
   enum class Outcome {
@@ -92,6 +95,12 @@ class StagedFolder {
   // regular file or link, read-only) or is one of the inputs, or when name
   // is staged already.
   std::unique_ptr<ByteSink> Add(const std::string& name, const std::string& shown);
+  // Starts the output folder name (an upper-case name, no folder), whose
+  // files the caller creates in the folder PathOf(name) before Commit; the
+  // commit puts it in the place of the folder of that name as it puts a
+  // staged file in a file's. Refused (FileError 5, naming shown) when its
+  // target exists and is no folder, or when name is staged already.
+  std::string AddFolder(const std::string& name, const std::string& shown);
   // The host path of a staged output, to read it back; of a name that is
   // not staged, its target.
   std::string PathOf(const std::string& name) const;

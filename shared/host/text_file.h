@@ -26,26 +26,62 @@ class TextReader {
   bool eof_ = false;
 };
 
-// Writes texts and CR LF line ends to a sink.
+// Writes texts and CR LF line ends to a sink. The bytes are gathered and
+// handed on in blocks of 64 KiB: Flush hands on what is gathered, and Close
+// flushes before it closes. Bytes not flushed when the writer goes are
+// dropped, as a conversion that failed part-way drops its output.
 class TextWriter {
  public:
   explicit TextWriter(ByteSink& sink) : sink_(sink) {}
-  void Write(std::string_view s) { sink_.Write(s); }
-  void WriteLine(std::string_view s) {
-    // A line of a text's length goes to the sink in one piece with its end.
-    if (s.size() <= Text::kMaxLength) {
-      char line[Text::kMaxLength + 2];
-      if (!s.empty()) std::memcpy(line, s.data(), s.size());
-      line[s.size()] = '\r';
-      line[s.size() + 1] = '\n';
-      sink_.Write(line, s.size() + 2);
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void Write(std::string_view s) { Put(s); }
+  void WriteLine(std::string_view s) { WriteLine({}, s); }
+  // The line first and then s, and its end.
+  void WriteLine(std::string_view first, std::string_view s) {
+    if (first.size() + s.size() + 2 <= kBlock - held_) {
+      PutInRoom(first);
+      PutInRoom(s);
+      buf_[held_++] = '\r';
+      buf_[held_++] = '\n';
       return;
     }
-    sink_.Write(s);
-    sink_.Write("\r\n", 2);
+    Put(first);
+    Put(s);
+    Put("\r\n");
   }
-  void Close() { sink_.Close(); }
+  void Flush() {
+    if (held_ == 0) return;
+    const std::size_t n = held_;
+    held_ = 0;  // dropped, not written twice, when the sink fails
+    sink_.Write(buf_, n);
+  }
+  void Close() {
+    Flush();
+    sink_.Close();
+  }
 
  private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  void Put(std::string_view s) {
+    if (s.empty()) return;
+    if (s.size() > kBlock - held_) {
+      Flush();
+      if (s.size() >= kBlock) {
+        sink_.Write(s);
+        return;
+      }
+    }
+    PutInRoom(s);
+  }
+  void PutInRoom(std::string_view s) {
+    if (s.empty()) return;
+    std::memcpy(buf_ + held_, s.data(), s.size());
+    held_ += s.size();
+  }
+
   ByteSink& sink_;
+  char buf_[kBlock];
+  std::size_t held_ = 0;
 };

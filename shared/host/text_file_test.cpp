@@ -95,7 +95,39 @@ TEST(TextWriter, LinesEndInCrLf) {
   writer.Write("IF ");
   writer.WriteLine("x");
   writer.WriteLine("");
-  EXPECT_EQ(sink.data(), "IF x\r\n\r\n");
+  writer.WriteLine("   ", "indented");
+  EXPECT_EQ(sink.data(), "");  // gathered until flushed
+  writer.Flush();
+  EXPECT_EQ(sink.data(), "IF x\r\n\r\n   indented\r\n");
+}
+
+TEST(TextWriter, BytesGoOnInOrderInBlocksAndAtClose) {
+  // Lines across the 64 KiB blocks and a piece longer than a block: the
+  // sink gets every byte once, in order.
+  StringSink sink;
+  std::string expected;
+  {
+    TextWriter writer(sink);
+    const std::string bytes = PatternedBytes(70000);
+    for (std::size_t at = 0, n = 1; at < 60000; at += n, n = n % 300 + 1) {
+      writer.WriteLine(std::string_view(bytes).substr(at, n));
+      expected += bytes.substr(at, n) + "\r\n";
+    }
+    writer.Write(bytes);
+    expected += bytes;
+    writer.WriteLine("end");
+    expected += "end\r\n";
+    EXPECT_LT(sink.data().size(), expected.size());
+    writer.Close();
+  }
+  EXPECT_EQ(sink.data(), expected);
+
+  // A failing sink shows its failure when the bytes are handed on, once.
+  FailingSink failing;
+  TextWriter writer(failing);
+  writer.WriteLine("lost");
+  EXPECT_THROW(writer.Flush(), FileError);
+  EXPECT_NO_THROW(writer.Flush());
 }
 
 }  // namespace
