@@ -4,7 +4,6 @@
 // screen and each script line only while it is in view, the findings
 // table, the search. Every name and text of the world goes into the page
 // as text nodes and attribute values, never as markup.
-performance.mark('kit-start');
 (() => {
 const CW = 9, CH = 18, COLS = 80, ROWS = 20;
 const SEVERITY = ['error', 'warning', 'note'];
@@ -48,7 +47,7 @@ const pictured = [], unplacedNames = [], scripts = [];
 // The findings by column: F.sev[i], F.kind[i] ... of finding i.
 const F = {n: 0};
 const NUMBERS = ['sev', 'kind', 'file', 'line', 'screen', 'x', 'y', 'record'];
-let tables = {kinds: [], files: []}, fileInfo = [];
+let tables = {kinds: [], files: [], about: []}, fileInfo = [];
 let ready = false;
 
 const screenOf = new Map(screens.map((s) => [s.n, s]));
@@ -737,7 +736,9 @@ function buildFindings() {
   sev.forEach((c, i) => filters.append(el('label', null, c, ' ' + counted(totals[i], SEVERITY[i]))));
   filters.append(kindSel, fileSel, text, shownCount);
   const box = el('div', {id: 'finding-box', cls: 'vbox'});
-  body.append(filters, box);
+  // What the kind chosen means, and how to mend it.
+  const about = el('p', {id: 'kind-about', cls: 'note', hidden: 'hidden'});
+  body.append(filters, about, box);
   const longest = Math.max(...tables.kinds.map((k) => k.length));
   box.style.setProperty('--kind-w', longest + 'ch');
   findingList = new Rows(box, 20, (r) => {
@@ -751,6 +752,9 @@ function buildFindings() {
     const kind = kindSel.value === '' ? -1 : +kindSel.value, file = fileSel.value === '' ? -1 : +fileSel.value;
     // The text is looked for in the code, the place and the message,
     // whatever the letter case.
+    const [summary, mend] = kind >= 0 ? tables.about[kind] || [] : [];
+    about.hidden = !summary;
+    about.textContent = summary ? tables.kinds[kind] + ': ' + summary + ' To mend: ' + mend : '';
     const q = text.value.trim();
     const pattern = q ? new RegExp(q.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), 'i') : null;
     const kindHit = pattern ? tables.kinds.map((k) => pattern.test(k)) : [];
@@ -856,7 +860,10 @@ function kscCell(v, n) {
   // The codes of the line's findings first, where they are always in view;
   // their messages after its text.
   const found = k.findings.get('KSC' + n) || [];
-  for (const i of found) cell.append(el('span', {cls: 'badge sev-' + SEVERITY[F.sev[i]], text: tables.kinds[F.kind[i]], title: F.msg[i]}));
+  for (const i of found) {
+    cell.append(el('span', {cls: 'badge sev-' + SEVERITY[F.sev[i]], text: tables.kinds[F.kind[i]],
+      title: (tables.about[F.kind[i]] || [])[0] || ''}));
+  }
   const text = lineText(v, 'ksc', n);
   let at = 0;
   for (const j of v.jumps.get(n) || []) {
