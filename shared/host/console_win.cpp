@@ -36,10 +36,22 @@ void Put(DWORD which, const std::u16string& unicode, const std::string& cp437) {
   }
 }
 
+// Text with its line ends as this host's: each "\n" as CR LF.
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 void ConsoleWrite(std::string_view cp437) {
-  Put(STD_OUTPUT_HANDLE, Cp437ToUtf16(cp437), std::string(cp437));
+  const std::string text = WithCrLf(cp437);
+  Put(STD_OUTPUT_HANDLE, Cp437ToUtf16(text), text);
 }
 
 void ConsoleWriteLine(std::string_view cp437) {
@@ -51,12 +63,7 @@ void ConsoleError(std::string_view message) {
 }
 
 void ConsoleWriteHost(std::string_view utf8) {
-  // Lines end in CR LF on this host.
-  std::string text;
-  for (char c : utf8) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
+  const std::string text = WithCrLf(utf8);
   Put(STD_OUTPUT_HANDLE, Utf8ToUtf16(text), Utf8ToCp437(text));
 }
 
