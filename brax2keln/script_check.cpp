@@ -510,8 +510,8 @@ const std::set<std::string>* ScriptsIndex::LabelsOf(const std::string& upper_nam
 }
 
 bool ScriptsIndex::Defines(const std::string& upper_name, const std::string& upper_label) const {
-  auto it = labels_.find(upper_name);
-  return it != labels_.end() && it->second.count(upper_label) != 0;
+  const std::set<std::string>* labels = LabelsOf(upper_name);
+  return labels != nullptr && labels->count(upper_label) != 0;
 }
 
 bool IsLibraryRoutine(std::string_view upper_name) {
@@ -707,9 +707,10 @@ void CheckHints(const KscScript& k, const ScriptsIndex& scripts, const FilePlace
     // it, and the jump they make: a GOTO within this script, or a chain or
     // call into the script it names.
     const std::size_t test = hint + std::string_view(" ; replace with IF (").size();
-    const std::size_t first = text.find(" = 1) ", test);
-    std::string code = text.substr(test, first == std::string::npos ? std::string::npos : first - test);
-    std::string_view jump = first == std::string::npos ? std::string_view() : std::string_view(text).substr(first + 6);
+    const std::size_t equals = text.find(" = ", test);
+    std::string code = text.substr(test, equals - test);
+    const std::size_t then = equals == std::string::npos ? equals : text.find(") ", equals);
+    std::string_view jump = then == std::string::npos ? std::string_view() : std::string_view(text).substr(then + 2);
     std::string script;
     if (jump.starts_with("KSX \"*3") || jump.starts_with("CALL \"*3")) {
       std::string_view target = jump.substr(jump.find('"') + 3);

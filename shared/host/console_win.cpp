@@ -4,6 +4,7 @@
 // end in CR LF. Output sent to a file or a pipe is code page 437 bytes with
 // CR LF line ends, as a DOS program wrote it.
 #include "host/console.h"
+#include "host/text_file.h"
 
 #include <windows.h>
 
@@ -34,17 +35,6 @@ void Put(DWORD which, const std::u16string& unicode, const std::string& cp437) {
     if (!WriteFile(h, cp437.data() + at, static_cast<DWORD>(cp437.size() - at), &done, nullptr) || done == 0) return;
     at += done;
   }
-}
-
-// Text with its line ends as this host's: each "\n" as CR LF.
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ class TextWriter {
   std::size_t held_ = 0;
 };
 
+// Text with each "\n" as CR LF.
+std::string WithCrLf(std::string_view lf_text);
+
 // Host text handed on to a sink with each "\n" written as the host's line
 // end: as it is on POSIX, as CR LF on Windows. For the text files a user
 // reads beside the console's output (a report, a list).
@@ -96,13 +99,7 @@ class HostLineEnds : public ByteSink {
   explicit HostLineEnds(ByteSink& next) : next_(next) {}
   void Write(const char* data, std::size_t n) override {
     if (kHostPathStyle == PathStyle::kPosix) return next_.Write(data, n);
-    std::string text;
-    text.reserve(n + n / 32);
-    for (std::size_t i = 0; i < n; ++i) {
-      if (data[i] == '\n') text += '\r';
-      text += data[i];
-    }
-    next_.Write(text);
+    next_.Write(WithCrLf(std::string_view(data, n)));
   }
   void Close() override { next_.Close(); }
   std::uint64_t Size() const override { return next_.Size(); }
