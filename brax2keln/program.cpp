@@ -184,14 +184,14 @@ int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
   } else {
     std::string path = fs.PathForCreate(p.output);
     try {
-      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
+      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, ShownFolder(p.output), {});
       out->Write(page);
       out->Commit();
     } catch (const FileError& e) {
       console.Error("brax2keln: " + e.path + ": " + e.what());
       return kExitNotWritten;
     }
-    console.WriteLine("Wrote " + path + " (check: " + TotalsText(totals) + ")");
+    console.WriteHost("Wrote " + ShownFolder(path) + " (check: " + TotalsText(totals) + ")\n");
   }
   return totals.errors > 0 ? kExitErrorsFound : kExitDone;
 }
