@@ -1,10 +1,12 @@
 #include "check_command.h"
 
 #include <memory>
+#include <optional>
 
 #include "baseline.h"
 #include "check.h"
 #include "folders.h"
+#include "host/text_file.h"
 #include "kinds.h"
 #include "preview.h"
 #include "whole_check.h"
@@ -17,22 +19,30 @@ constexpr int kCouldNotWrite = 4;
 // Host text goes to the console in pieces of about this size.
 constexpr std::size_t kChunk = 1 << 16;
 
-// The console's standard output in pieces, as host text.
+// The console's standard output in pieces: host text, or with data the
+// bytes as they are (JSON and SARIF are UTF-8 with LF line ends on every
+// host).
 class ChunkedOutput {
  public:
-  explicit ChunkedOutput(Console& console) : console_(console) {}
+  ChunkedOutput(Console& console, bool data) : console_(console), data_(data) {}
   ~ChunkedOutput() { Flush(); }
   void Write(std::string_view s) {
     buffer_ += s;
     if (buffer_.size() >= kChunk) Flush();
   }
   void Flush() {
-    if (!buffer_.empty()) console_.WriteHost(buffer_);
+    if (buffer_.empty()) return;
+    if (data_) {
+      console_.WriteBytes(buffer_);
+    } else {
+      console_.WriteHost(buffer_);
+    }
     buffer_.clear();
   }
 
  private:
   Console& console_;
+  bool data_;
   std::string buffer_;
 };
 
@@ -40,7 +50,7 @@ class ChunkedOutput {
 // below the severity asked for are left out and counted.
 class ReportSink : public FindingSink {
  public:
-  ReportSink(const CheckOptions& o, Baseline* baseline, Replacement* new_baseline, ReportWriter& writer)
+  ReportSink(const CheckOptions& o, Baseline* baseline, ByteSink* new_baseline, ReportWriter& writer)
       : options_(o), baseline_(baseline), new_baseline_(new_baseline), writer_(writer) {}
   void Add(Finding f) override {
     if (new_baseline_ != nullptr) new_baseline_->Write(BaselineLine(f, {options_.brax2_dir, options_.keln_dir}));
@@ -59,16 +69,22 @@ class ReportSink : public FindingSink {
  private:
   const CheckOptions& options_;
   Baseline* baseline_;
-  Replacement* new_baseline_;
+  ByteSink* new_baseline_;
   ReportWriter& writer_;
 };
 
-// Replaces the file at host path with bytes, safely; false with the
-// reason on standard error when it cannot be written.
-bool Replace(FileSystem& fs, Console& console, const std::string& host, const std::string& bytes) {
+// Replaces the file at host path with bytes, safely, a text with the
+// host's line ends; false with the reason on standard error when it cannot
+// be written.
+bool Replace(FileSystem& fs, Console& console, const std::string& host, const std::string& bytes, bool text) {
   try {
     std::unique_ptr<Replacement> out = fs.CreateReplacement(host, host, {});
-    out->Write(bytes);
+    HostLineEnds lines(*out);
+    if (text) {
+      lines.Write(bytes);
+    } else {
+      out->Write(bytes);
+    }
     out->Commit();
     return true;
   } catch (const FileError& e) {
@@ -179,8 +195,9 @@ int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
   if (!o.baseline.empty()) {
     std::string error;
     try {
-      if (!Baseline::Parse(ReadWholeFile(fs, o.baseline), baseline, error)) {
-        console.Error("brax2keln: " + o.baseline + ": " + error);
+      const std::string path = ShownFolder(o.baseline);
+      if (!Baseline::Parse(ReadWholeFile(fs, path), baseline, error)) {
+        console.Error("brax2keln: " + path + ": " + error);
         return kUnreadable;
       }
     } catch (const InputError& e) {
@@ -191,21 +208,23 @@ int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
   // A new baseline is written as the findings come, and replaces the old
   // file only when the check is complete.
   std::unique_ptr<Replacement> new_baseline;
+  std::optional<HostLineEnds> baseline_lines;
   if (!o.write_baseline.empty()) {
     try {
-      new_baseline = fs.CreateReplacement(o.write_baseline, o.write_baseline, {});
-      new_baseline->Write(BaselineHeader());
+      new_baseline = fs.CreateReplacement(o.write_baseline, ShownFolder(o.write_baseline), {});
+      baseline_lines.emplace(*new_baseline);
+      baseline_lines->Write(BaselineHeader());
     } catch (const FileError& e) {
       console.Error("brax2keln: " + e.path + ": " + e.what());
       return kCouldNotWrite;
     }
   }
   const ReportFolders folders{o.brax2_dir, o.keln_dir};
-  ChunkedOutput output(console);
+  ChunkedOutput output(console, o.format != ReportFormat::Text);
   std::unique_ptr<ReportWriter> writer =
       MakeReportWriter(o.format, folders, o.format == ReportFormat::Text && console.ShowsColour(),
                        [&](std::string_view s) { output.Write(s); });
-  ReportSink sink(o, o.baseline.empty() ? nullptr : &baseline, new_baseline.get(), *writer);
+  ReportSink sink(o, o.baseline.empty() ? nullptr : &baseline, baseline_lines ? &*baseline_lines : nullptr, *writer);
   std::string page;
   try {
     CheckStart start = StartCheck(fs, console, "check", o.brax2_dir, o.keln_dir, o.switches, o.switches_given);
@@ -238,8 +257,8 @@ int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
   if (o.update) {
     // The kit's names: the files migrate wrote, in any letter case.
     const std::string dir = FolderPrefix(o.keln_dir);
-    written = Replace(fs, console, fs.PathForCreate(dir + "CHECK.TXT"), FindingReport(sink.all_, folders)) && written;
-    written = Replace(fs, console, fs.PathForCreate(dir + "WORLD.HTML"), page) && written;
+    written = Replace(fs, console, fs.PathForCreate(dir + "CHECK.TXT"), FindingReport(sink.all_, folders), true) && written;
+    written = Replace(fs, console, fs.PathForCreate(dir + "WORLD.HTML"), page, false) && written;
   }
   if (!written) return kCouldNotWrite;
   // Findings written into a new baseline are accepted with it.

@@ -21,9 +21,19 @@ namespace {
 using brax2_files::MapBuilder;
 using brax2_files::WorldBuilder;
 
-// Folders given with their closing "/", so that paths read the same on
-// every host.
-const ReportFolders kFolders{"brax2/", "keln/"};
+const ReportFolders kFolders{"brax2", "keln"};
+
+// A finding line of kFolders as this host writes it, given with "/": the
+// folders joined to their files by the host's separator.
+std::string OnHost(std::string line) {
+  for (const std::string folder : {"brax2/", "keln/"}) {
+    const std::string there = folder.substr(0, folder.size() - 1) + PathSeparator();
+    for (std::size_t at = line.find(folder); at != std::string::npos; at = line.find(folder, at + there.size())) {
+      line.replace(at, folder.size(), there);
+    }
+  }
+  return line;
+}
 
 // A world of two screens: the hall at BRAX2 map 1 (KELN 4881) running
 // HALL.REF#start, with a warp to the yard at map 2 (KELN 4882) and back.
@@ -64,12 +74,12 @@ struct Fixture {
   }
 
   // "keln/HALL.KSC:2:5", or "keln/KMAP.DAT screen 4881 (Hall) cell 5,5", for
-  // each finding of kind.
+  // each finding of kind: the file named alike on every host.
   std::vector<std::string> Places(Kind kind) const {
     std::vector<std::string> out;
     for (const Finding& f : All()) {
       if (f.kind != kind) continue;
-      std::string place = PathOf(f.at, kFolders);
+      std::string place = (f.at.side == Side::Brax2 ? "brax2/" : "keln/") + f.at.DiskName();
       if (f.at.line > 0) place += ":" + std::to_string(f.at.line) + ":" + std::to_string(f.at.column);
       if (std::string where = WhereOf(f); !where.empty()) place += " " + where;
       out.push_back(place);
@@ -308,13 +318,31 @@ TEST(Check, FindingLinesSayWhatIsThereAndWhereItCameFrom) {
        },
        {"keln/HALL.KSC:1:1: note: KSC-EDITED: converted with quillon /N (--no-indent); a new migration writes it "
         "with no switches"}},
+      // A computed jump names the labels it may reach in the script its
+      // hint leads into, never those of its own script.
+      {[](Fixture& f) { Script(f, {"@do goto room`p20", "@#room1", "@#room2"}); },
+       {"keln/HALL.KSC:2:2: warning: HINT: computed jump on \\20 left as a hint; write one IF line for each of ROOM1, "
+        "ROOM2 (brax2/HALL.REF:2:1)"}},
+      {[](Fixture& f) {
+         Script(f, {"@do goto room`p20 in castle", "@do goto cellar`p20 in castle", "@#room1"});
+         f.refs["CASTLE.REF"] = {"@#room1", "@#room2", "@#roomy", "@closescript"};
+       },
+       {"keln/HALL.KSC:2:2: warning: HINT: computed jump on \\20 into CASTLE.KSC left as a hint; write one IF line for "
+        "each of ROOM1, ROOM2 (brax2/HALL.REF:2:1)",
+        "keln/HALL.KSC:4:2: warning: HINT: computed jump on \\20 into CASTLE.KSC left as a hint; no label of "
+        "CASTLE.KSC begins with CELLAR and a number (brax2/HALL.REF:3:1)"}},
+      {[](Fixture& f) { Script(f, {"@routine bell`p20 in tower.ref"}); },
+       {"keln/HALL.KSC:2:2: warning: HINT: computed jump on \\20 into TOWER.KSC left as a hint; the KELN folder holds "
+        "no TOWER.KSC (brax2/HALL.REF:2:1)"}},
   };
   for (const auto& [plant, lines] : cases) {
     Fixture f;
     plant(f);
     std::vector<std::string> all;
+    std::vector<std::string> expected;
     for (const Finding& x : f.All()) all.push_back(FindingLine(x, kFolders));
-    EXPECT_EQ(all, lines);
+    for (const std::string& line : lines) expected.push_back(OnHost(line));
+    EXPECT_EQ(all, expected);
   }
 }
 

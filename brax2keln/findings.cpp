@@ -71,8 +71,9 @@ class TextWriter : public ReportWriter {
 class JsonWriter : public ReportWriter {
  public:
   JsonWriter(const ReportFolders& folders, Output out) : folders_(folders), out_(std::move(out)) {
-    out_("{\n  \"format\": \"brax2keln-check\",\n  \"version\": 1,\n  \"brax2_dir\": " + JsonString(folders.brax2) +
-         ",\n  \"keln_dir\": " + JsonString(folders.keln) + ",\n  \"findings\": [");
+    out_("{\n  \"format\": \"brax2keln-check\",\n  \"version\": 1,\n  \"brax2_dir\": " +
+         JsonString(WithHostSeparators(folders.brax2)) + ",\n  \"keln_dir\": " +
+         JsonString(WithHostSeparators(folders.keln)) + ",\n  \"findings\": [");
   }
   void Add(const Finding& f) override {
     const bool cell = f.x > 0;
@@ -140,12 +141,9 @@ std::string JsonString(std::string_view utf8) {
 }
 
 std::string PathOf(const FilePlace& place, const ReportFolders& folders) {
-  const std::string& dir = place.side == Side::Brax2 ? folders.brax2 : folders.keln;
-  if (dir.empty() || IsPathSeparator(dir.back())) return dir + place.DiskName();
-  // The separator the folder was given with, so no path mixes two; the
-  // host's own for a folder given without one.
-  std::size_t last = dir.find_last_of(kHostPathStyle == PathStyle::kDos ? "/\\" : "/");
-  return dir + (last == std::string::npos ? PathSeparator() : dir[last]) + place.DiskName();
+  std::string dir = WithHostSeparators(place.side == Side::Brax2 ? folders.brax2 : folders.keln);
+  if (!dir.empty() && !IsPathSeparator(dir.back())) dir += PathSeparator();
+  return dir + place.DiskName();
 }
 
 std::string WhereOf(const Finding& f) {

@@ -57,7 +57,9 @@ struct ReportFolders {
   std::string brax2;
   std::string keln;
 };
-// The folder as given joined with the file's name as it lies: "old/brax2/a.ref".
+// The folder as given, in the host's path form (its letter case kept),
+// joined with the file's name as it lies: "old/brax2/a.ref", on Windows
+// old\brax2\a.ref.
 std::string PathOf(const FilePlace& place, const ReportFolders& folders);
 
 // "GATE.KSC:18:2", "KMAP.DAT screen 7321 (Town Square) 38,13", "MAP.DAT record 9".

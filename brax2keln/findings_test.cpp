@@ -48,27 +48,41 @@ std::vector<Finding> Sample() {
 
 const ReportFolders kMixedCase{"Old/Brax2", "New/Keln/"};
 
+// Text whose paths have "/" between their parts as this host writes it:
+// with "\" on Windows, escaped in JSON.
+std::string HostPaths(const std::string& text, bool json = false) {
+  std::string out;
+  for (char c : text) {
+    if (c == '/' && kHostPathStyle == PathStyle::kDos) {
+      out += json ? "\\\\" : "\\";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 TEST(Findings, TheReportNamesPathsAnEditorOpensThenTheKindsAndTotals) {
   EXPECT_EQ(FindingReport(Sample(), kMixedCase),
-            "New/Keln/Gate.ksc:18:4: warning: HINT: a \"quoted\" \\ hint (Old/Brax2/gate.ref:17:3)\n"
+            HostPaths("New/Keln/Gate.ksc:18:4: warning: HINT: a \"quoted\" \\ hint (Old/Brax2/gate.ref:17:3)\n"
             "New/Keln/KMAP.DAT: error: HOT-UNDEF: screen 7321 (Town Square) cell 38,13: bell\u2190[2J\u263A\n"
             "New/Keln/KMAP.DAT: note: NO-ENTRY: screen 7562 (Mill Pond): no script\n"
             "Old/Brax2/MAP.DAT: warning: MAP-UNPLACED: record 9: Old Mine \u00E9\n"
             "Old/Brax2/WORLD.DAT: warning: POSITION-EMPTY: position 842: empty\n"
             "\n"
             "HINT: 1 warning\nHOT-UNDEF: 1 error\nMAP-UNPLACED: 1 warning\nNO-ENTRY: 1 note\nPOSITION-EMPTY: 1 warning\n"
-            "1 error, 3 warnings, 1 note\n");
+            "1 error, 3 warnings, 1 note\n"));
   EXPECT_EQ(FindingReport({}), "0 errors, 0 warnings, 0 notes\n");
 }
 
-TEST(Findings, PathsKeepTheFolderAsGiven) {
+TEST(Findings, PathsAreTheFolderAsGivenInTheHostsForm) {
   FilePlace p{Side::Brax2, "A.REF", "a.ref", 50, 1};
   const std::string host(1, PathSeparator());
   std::vector<std::pair<std::string, std::string>> cases = {
-      {"old/brax2", "old/brax2/a.ref"}, {"old/brax2/", "old/brax2/a.ref"}, {".", "." + host + "a.ref"},
-      {"/home/me/B", "/home/me/B/a.ref"}};
-  if (kHostPathStyle == PathStyle::kDos) cases.push_back({"C:\\Games\\Brax2", "C:\\Games\\Brax2\\a.ref"});
-  for (const auto& [dir, path] : cases) EXPECT_EQ(PathOf(p, {dir, "keln"}), path) << dir;
+      {"old/brax2", "old/brax2/a.ref"}, {"old/brax2/", "old/brax2/a.ref"}, {"Old\\Brax2", "Old/Brax2/a.ref"},
+      {".", "./a.ref"}, {"/home/me/B", "/home/me/B/a.ref"}};
+  if (kHostPathStyle == PathStyle::kDos) cases.push_back({"C:\\Games/Brax2", "C:/Games/Brax2/a.ref"});
+  for (const auto& [dir, path] : cases) EXPECT_EQ(PathOf(p, {dir, "keln"}), HostPaths(path)) << dir;
   p.disk_name = "";
   EXPECT_EQ(PathOf(p, {"old", "keln"}), "old" + host + "A.REF");
 }
@@ -85,7 +99,7 @@ TEST(Findings, ColourOnlyWhereAskedAndNeverFromTheFiles) {
 
 TEST(Findings, TheJsonIsVersionOneWithPlacesOfTheirOwnAndTotals) {
   EXPECT_EQ(FindingReport(Sample(), kMixedCase, ReportFormat::Json),
-            "{\n  \"format\": \"brax2keln-check\",\n  \"version\": 1,\n  \"brax2_dir\": \"Old/Brax2\",\n"
+            HostPaths("{\n  \"format\": \"brax2keln-check\",\n  \"version\": 1,\n  \"brax2_dir\": \"Old/Brax2\",\n"
             "  \"keln_dir\": \"New/Keln/\",\n  \"findings\": [\n"
             "    {\"kind\": \"HINT\", \"severity\": \"warning\", \"file\": \"New/Keln/Gate.ksc\", \"name\": \"GATE.KSC\", "
             "\"folder\": \"keln\", \"line\": 18, \"column\": 4, \"source\": {\"file\": \"Old/Brax2/gate.ref\", \"name\": "
@@ -108,7 +122,8 @@ TEST(Findings, TheJsonIsVersionOneWithPlacesOfTheirOwnAndTotals) {
             "\"WORLD.DAT\", \"folder\": \"brax2\", \"line\": null, \"column\": null, \"source\": null, \"screen\": null, "
             "\"screen_name\": null, \"x\": null, \"y\": null, \"record\": null, \"position\": 842, \"message\": \"empty\", "
             "\"fingerprint\": \"0000000000000000\"}\n"
-            "  ],\n  \"totals\": {\"errors\": 1, \"warnings\": 3, \"notes\": 1, \"in_baseline\": 0}\n}\n");
+            "  ],\n  \"totals\": {\"errors\": 1, \"warnings\": 3, \"notes\": 1, \"in_baseline\": 0}\n}\n",
+                      true));
 }
 
 TEST(Baseline, EachLineStandsForOneFindingOfItsFingerprint) {
@@ -116,7 +131,7 @@ TEST(Baseline, EachLineStandsForOneFindingOfItsFingerprint) {
   Finding b = a;
   b.fingerprint = 42;
   const std::string text = BaselineHeader() + BaselineLine(a, kMixedCase) + BaselineLine(a, kMixedCase) + "\n";
-  EXPECT_EQ(BaselineLine(a, kMixedCase), "0123456789abcdef HINT New/Keln/Gate.ksc:18\n");
+  EXPECT_EQ(BaselineLine(a, kMixedCase), HostPaths("0123456789abcdef HINT New/Keln/Gate.ksc:18\n"));
   Baseline baseline;
   std::string error;
   ASSERT_TRUE(Baseline::Parse(text, baseline, error)) << error;

@@ -49,11 +49,7 @@ std::string LastComponent(const std::string& path) {
   return path.substr(cut);
 }
 
-std::string ShownFolder(const std::string& dir) {
-  std::string host = HostPathOf(dir);
-  if (kHostPathStyle == PathStyle::kDos) std::replace(host.begin(), host.end(), '/', PathSeparator());
-  return host;
-}
+std::string ShownFolder(const std::string& dir) { return WithHostSeparators(dir); }
 
 std::string FolderPrefix(const std::string& dir) {
   std::string host = ShownFolder(dir);

@@ -82,9 +82,9 @@ struct KelnFolder : ListedFolder {
 std::string ReadWholeFile(FileSystem& fs, const std::string& path);
 // The last component of a path ("GATE.KSC" of "keln/GATE.KSC").
 std::string LastComponent(const std::string& path);
-// A folder as typed, in the host's path form, as messages show it: "\"
-// as "/" on POSIX; "/" as "\" and in upper case, as DOS shows paths, on
-// Windows.
+// A folder or file as typed, in the host's path form, as messages and
+// reports show it: its letter case kept, "\" as "/" on POSIX and "/" as
+// "\" on Windows, so that an editor opens the path on either host.
 std::string ShownFolder(const std::string& dir);
 // ShownFolder with one closing separator ("" stays "", the working
 // directory).

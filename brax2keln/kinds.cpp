@@ -120,9 +120,10 @@ constexpr std::array<KindInfo, 39> kKinds = {{
      "A jump whose label is made from a variable (\"@do goto room`p20\") could not be written as KSC, which has "
      "no computed jumps, and was left as a GOTO with a comment that shows the IF lines to write.",
      "The GOTO names a label no script defines: KELN stops there.",
-     "Replace the line with one IF line for each value (\"IF (\\20 = 1) GOTO ROOM1 : ENDIF\"); the finding names "
-     "the labels as their definitions were cut. A random assignment to the variable before the jump lets the "
-     "migration write the lines itself."},
+     "Replace the line with one IF line for each value (\"IF (\\20 = 1) GOTO ROOM1 : ENDIF\", or the KSX or CALL "
+     "the comment shows for a jump into another script); the finding names that script and the labels as their "
+     "definitions were cut. A random assignment to the variable before the jump lets the migration write the lines "
+     "itself."},
     {Kind::Untranslated, "UNTRANSLATED", Severity::Warning, "a statement no construct translated",
      "A REF statement is no statement the migration knows, so it passed into the KSC script as it was.",
      "KELN does not know it either: it stops or does something else there.",

@@ -8,6 +8,7 @@
 #include "basics/text_ops.h"
 #include "data_files.h"
 #include "host/staged_folder.h"
+#include "host/text_file.h"
 #include "kept.h"
 #include "label_room.h"
 #include "layouts/map_dat.h"
@@ -37,27 +38,6 @@ std::string Joined(const std::vector<std::string>& names) {
   for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
 }
-
-// Hands text on with "\n" written as the host's line end.
-class HostLineEnds : public ByteSink {
- public:
-  using ByteSink::Write;
-  explicit HostLineEnds(ByteSink& next) : next_(next) {}
-  void Write(const char* data, std::size_t n) override {
-    if (kHostPathStyle == PathStyle::kPosix) return next_.Write(data, n);
-    std::string text;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (data[i] == '\n') text += '\r';
-      text += data[i];
-    }
-    next_.Write(text);
-  }
-  void Close() override { next_.Close(); }
-  std::uint64_t Size() const override { return next_.Size(); }
-
- private:
-  ByteSink& next_;
-};
 
 // Hands every byte on to the first sink and to the second, if any.
 class TeeSink : public ByteSink {
@@ -584,13 +564,15 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
                 kExitNotWritten);
   }
 
+  // Lines that name the folders are host text, as the folders' names are.
+  auto with_paths = [&console](const std::string& line) { console.WriteHost(line + "\n"); };
   if (options.dry_run) {
     ListPlans(console, plans, options.force);
     console.WriteHost(diffs);
-    console.WriteLine("Nothing was written (--dry-run). migrate would leave " + keln + " with");
+    with_paths("Nothing was written (--dry-run). migrate would leave " + keln + " with");
   } else {
     console.WriteHost(diffs);
-    console.WriteLine("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln);
+    with_paths("Migrated " + FolderPrefix(options.brax2_dir) + " into " + keln);
   }
   console.WriteLine("  " + std::to_string(scripts) + " KSC scripts, KWORLD.DAT and KMAP.DAT (" +
                     std::to_string(world.screens) + " screens)" + (brax2.items ? ", B2ITEMS.TXT" : ""));
@@ -607,11 +589,11 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
   if (!merged.empty()) console.WriteLine("  your edits merged with the new conversion: " + Joined(merged));
   if (!copied.empty()) console.WriteLine("  files the scripts show or read: " + Joined(copied));
   if (!removed.empty()) console.WriteLine("  removed, their sources gone: " + Joined(removed));
-  if (!backup_folder.empty()) console.WriteLine("  your files it replaced or merged, as they were: " + backup_folder);
+  if (!backup_folder.empty()) with_paths("  your files it replaced or merged, as they were: " + backup_folder);
   console.WriteLine("  check: " + TotalsText(totals));
   if (!options.dry_run) {
-    console.WriteLine("  report:  " + keln + "CHECK.TXT");
-    console.WriteLine("  picture: " + keln + "WORLD.HTML");
+    with_paths("  report:  " + keln + "CHECK.TXT");
+    with_paths("  picture: " + keln + "WORLD.HTML");
   }
   return totals.errors > 0 ? kExitErrorsFound : kExitDone;
 }

@@ -206,7 +206,7 @@ int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
       draw(out);
     } else {
       path = fs.PathForCreate(p.output);
-      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, p.output, {});
+      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, ShownFolder(p.output), {});
       draw(*out);
       out->Commit();
     }
@@ -217,7 +217,7 @@ int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
     console.Error("brax2keln: " + e.path + ": " + e.what());
     return kExitNotWritten;
   }
-  if (!to_stdout) console.WriteLine("Wrote " + path + " (check: " + TotalsText(drawn.totals) + ")");
+  if (!to_stdout) console.WriteHost("Wrote " + ShownFolder(path) + " (check: " + TotalsText(drawn.totals) + ")\n");
   return drawn.totals.errors > 0 ? kExitErrorsFound : kExitDone;
 }
 

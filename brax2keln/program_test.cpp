@@ -22,12 +22,6 @@ const std::string kSep(1, PathSeparator());
 
 std::string At(const std::string& name) { return kHome + kSep + name; }
 
-// A folder named in a message, as the host shows what was typed.
-std::string Shown(std::string typed) {
-  if (kHostPathStyle == PathStyle::kDos) typed = UpperAscii(typed);
-  return typed;
-}
-
 // A report as CHECK.TXT holds it: with the host's line ends.
 std::string AsFile(const std::string& report) {
   std::string out;
@@ -62,9 +56,9 @@ TEST(Brax2kelnSeam, MigrateCheckAndPreviewReadAndWriteThroughTheSeam) {
   World w;
   ASSERT_EQ(w.Run({"migrate", "brax2", "keln"}), 0) << w.console.err;
   EXPECT_EQ(w.console.err, "");
-  const std::string keln = Shown("keln" + kSep);
+  const std::string keln = "keln" + kSep;
   EXPECT_EQ(w.console.out, "Converted 1 REF scripts\nConverted 2 MAP.DAT records into 2 KELN screens\n"
-                           "Migrated " + Shown("brax2" + kSep) + " into " + keln + "\n"
+                           "Migrated brax2" + kSep + " into " + keln + "\n"
                            "  1 KSC scripts, KWORLD.DAT and KMAP.DAT (2 screens)\n"
                            "  check: 0 errors, 0 warnings, 0 notes\n"
                            "  report:  " + keln + "CHECK.TXT\n"
@@ -128,7 +122,7 @@ TEST(Brax2kelnSeam, AMoveThatFailsPartWayLeavesTheLastMigrationWhole) {
       << w.console.err;
   w.fs.before_change = nullptr;
   EXPECT_EQ(w.Run({"check", "brax2", "keln"}), 0);
-  EXPECT_TRUE(w.console.err.starts_with("brax2keln: a run stopped in " + Shown("keln" + kSep) + " was finished: its "))
+  EXPECT_TRUE(w.console.err.starts_with("brax2keln: a run stopped in keln" + kSep + " was finished: its "))
       << w.console.err;
   EXPECT_NE(w.Keln("HALL.KSC"), before.at(At("keln" + kSep + "HALL.KSC")));
   EXPECT_EQ(AsFile(w.console.out), w.Keln("CHECK.TXT"));
@@ -145,11 +139,11 @@ TEST(Brax2kelnSeam, FoldersThatCannotServeAreRefused) {
     std::string err;
   };
   const Case cases[] = {
-      {{"migrate", "brax2", "afile"}, 2, "brax2keln: " + Shown("afile") + ": is a file, not a folder\n"},
+      {{"migrate", "brax2", "afile"}, 2, "brax2keln: afile: is a file, not a folder\n"},
       {{"migrate", "brax2", "BRAX2" + kSep + "." + kSep}, 2,
        "brax2keln: BRAX2" + kSep + "." + kSep + ": is the BRAX2 folder; migrate writes into a folder of its own\n"},
-      {{"check", "brax2", "nowhere"}, 2, "brax2keln: " + Shown("nowhere") + ": no such folder\n"},
-      {{"check", "brax2", "brax2"}, 2, "brax2keln: " + Shown("brax2" + kSep) + "KWORLD.DAT: not found\n"},
+      {{"check", "brax2", "nowhere"}, 2, "brax2keln: nowhere: no such folder\n"},
+      {{"check", "brax2", "brax2"}, 2, "brax2keln: brax2" + kSep + "KWORLD.DAT: not found\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[2]);

@@ -182,7 +182,7 @@ class ScriptChecker {
     CheckIfLines(k, ksc_, own);
     CheckLineForms(k, ksc_, own);
     CheckOperands(k, ksc_, own);
-    CheckHints(k, ksc_, own);
+    CheckHints(k, *c_.scripts, ksc_, own);
     for (Finding& f : own) {
       // A label merged by the cut is that finding, not one of its own.
       if (f.kind == Kind::LabelTwice && MergedAt(f.at.line)) continue;
@@ -504,9 +504,14 @@ void ScriptsIndex::Add(const KscScript& k) {
   for (const auto& [label, line] : k.labels) labels.insert(label);
 }
 
-bool ScriptsIndex::Defines(const std::string& upper_name, const std::string& upper_label) const {
+const std::set<std::string>* ScriptsIndex::LabelsOf(const std::string& upper_name) const {
   auto it = labels_.find(upper_name);
-  return it != labels_.end() && it->second.count(upper_label) != 0;
+  return it == labels_.end() ? nullptr : &it->second;
+}
+
+bool ScriptsIndex::Defines(const std::string& upper_name, const std::string& upper_label) const {
+  const std::set<std::string>* labels = LabelsOf(upper_name);
+  return labels != nullptr && labels->count(upper_label) != 0;
 }
 
 bool IsLibraryRoutine(std::string_view upper_name) {
@@ -690,7 +695,7 @@ void CheckOperands(const KscScript& k, const FilePlace& place, std::vector<Findi
   }
 }
 
-void CheckHints(const KscScript& k, const FilePlace& place, std::vector<Finding>& out) {
+void CheckHints(const KscScript& k, const ScriptsIndex& scripts, const FilePlace& place, std::vector<Finding>& out) {
   for (int line : k.hint_lines) {
     const std::string& text = k.lines[static_cast<std::size_t>(line - 1)];
     const std::size_t hint = HintAt(text);
@@ -698,18 +703,38 @@ void CheckHints(const KscScript& k, const FilePlace& place, std::vector<Finding>
     std::string_view label = goto_part.substr(goto_part.find(' ') + 1);
     std::size_t tick = label.find('`');
     std::string name = UpperAscii(label.substr(0, tick));
-    // The variable the hint's IF lines test, in KSC form when quillon knew it.
+    // The variable the hint's IF lines test, in KSC form when quillon knew
+    // it, and the jump they make: a GOTO within this script, or a chain or
+    // call into the script it names.
     const std::size_t test = hint + std::string_view(" ; replace with IF (").size();
-    std::string code = text.substr(test, text.find(" = ", test) - test);
-    std::vector<std::string> targets;
-    for (const auto& [defined, at] : k.labels) {
-      std::size_t digits = defined.find_first_of("0123456789");
-      if (digits == 0 || digits == std::string::npos || defined.find_first_not_of("0123456789", digits) != std::string::npos) continue;
-      if (name.compare(0, digits, defined, 0, digits) == 0) targets.push_back(defined);
+    const std::size_t equals = text.find(" = ", test);
+    std::string code = text.substr(test, equals - test);
+    const std::size_t then = equals == std::string::npos ? equals : text.find(") ", equals);
+    std::string_view jump = then == std::string::npos ? std::string_view() : std::string_view(text).substr(then + 2);
+    std::string script;
+    if (jump.starts_with("KSX \"*3") || jump.starts_with("CALL \"*3")) {
+      std::string_view target = jump.substr(jump.find('"') + 3);
+      script = SplitScriptReference(target.substr(0, target.find('"'))).first;
     }
-    std::string message = "computed jump on " + code + " left as a hint; ";
-    if (targets.empty()) {
-      message += "no label of " + k.name + " begins with " + name + " and a number";
+    const std::set<std::string>* there = script.empty() ? nullptr : scripts.LabelsOf(script);
+    std::vector<std::string> targets;
+    auto take = [&](const std::string& defined) {
+      std::size_t digits = defined.find_first_of("0123456789");
+      if (digits == 0 || digits == std::string::npos || defined.find_first_not_of("0123456789", digits) != std::string::npos) return;
+      if (name.compare(0, digits, defined, 0, digits) == 0) targets.push_back(defined);
+    };
+    if (script.empty()) {
+      for (const auto& [defined, at] : k.labels) take(defined);
+    } else if (there != nullptr) {
+      for (const std::string& defined : *there) take(defined);
+    }
+    const std::string holder = script.empty() ? k.name : script + ".KSC";
+    std::string message = "computed jump on " + code + (script.empty() ? "" : " into " + holder) + " left as a hint; ";
+    if (!script.empty() && there == nullptr) {
+      message += IsLibraryRoutine(script) ? "its labels lie in KELN's library, which the check does not read"
+                                          : "the KELN folder holds no " + holder;
+    } else if (targets.empty()) {
+      message += "no label of " + holder + " begins with " + name + " and a number";
     } else {
       message += "write one IF line for each of ";
       for (std::size_t i = 0; i < targets.size(); ++i) message += (i == 0 ? "" : ", ") + targets[i];

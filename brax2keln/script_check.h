@@ -23,6 +23,8 @@ class ScriptsIndex {
   void Add(const KscScript& k);  // k.name "GATE.KSC"
   bool Holds(const std::string& upper_name) const { return labels_.count(upper_name) != 0; }
   bool Defines(const std::string& upper_name, const std::string& upper_label) const;
+  // The labels of the script, or nullptr when the folder holds no such script.
+  const std::set<std::string>* LabelsOf(const std::string& upper_name) const;
 
  private:
   std::map<std::string, std::set<std::string>> labels_;  // by name without ".KSC"
@@ -65,7 +67,9 @@ void CheckMapsLoaded(const KscScript& k, const std::set<int>& screens, const Fil
 void CheckIfLines(const KscScript& k, const FilePlace& place, std::vector<Finding>& out);
 void CheckLineForms(const KscScript& k, const FilePlace& place, std::vector<Finding>& out);
 void CheckOperands(const KscScript& k, const FilePlace& place, std::vector<Finding>& out);
-void CheckHints(const KscScript& k, const FilePlace& place, std::vector<Finding>& out);
+// A computed jump left as a hint, with the labels it may lead to in the
+// script its hint names (this one, or the one a chain or call goes into).
+void CheckHints(const KscScript& k, const ScriptsIndex& scripts, const FilePlace& place, std::vector<Finding>& out);
 
 // True when a KSC or REF comment ("; brax2keln: ignore CODE ...") on line
 // n or on the comment lines right above it names kind.

@@ -49,8 +49,8 @@ TEST(Brax2kelnCheck, AFindingBelowALineBreakCodeNamesItsOwnLine) {
   WriteFile(m.dir / "brax2/TOWN.REF", "@#start\r\n@show\r\na`\\b\r\n@window 3\r\n@closescript\r\n");
   RunTool("brax2keln", {"migrate", "brax2", "keln"}, m.dir.path());
   RunResult r = m.Check();
-  EXPECT_NE(r.out.find("keln/TOWN.KSC:6:2: warning: UNTRANSLATED: \"@window 3\" passed into the KSC script "
-                       "untranslated (brax2/TOWN.REF:4:1)\n"),
+  EXPECT_NE(r.out.find(InReport("keln/TOWN.KSC:6:2: warning: UNTRANSLATED: \"@window 3\" passed into the KSC script "
+                                "untranslated (brax2/TOWN.REF:4:1)\n")),
             std::string::npos)
       << r.out;
   std::string ksc = ReadFile(m.dir / "keln/TOWN.KSC");
@@ -68,7 +68,7 @@ TEST(Brax2kelnCheck, AMendedLabelIsNoLongerReported) {
   RunResult r = m.Check();
   EXPECT_EQ(Count(r.out, "LABEL-MERGED"), 0u) << r.out;
   EXPECT_EQ(Count(r.out, "JUMP-UNDEF"), 0u) << r.out;
-  EXPECT_NE(r.out.find("keln/INN.KSC:34:1: note: KSC-EDITED"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(InReport("keln/INN.KSC:34:1: note: KSC-EDITED")), std::string::npos) << r.out;
   // The planted hot spot is still an error.
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("1 error, "), std::string::npos) << r.out;
@@ -84,13 +84,14 @@ TEST(Brax2kelnCheck, FindingsNamePathsAnEditorOpensFromMixedCaseFolders) {
   fs::rename(m.dir / "New/Keln/INN.KSC", m.dir / "New/Keln/Inn.ksc");
   RunResult r = RunTool("brax2keln", {"check", "Old World/Brax2", "New/Keln"}, m.dir.path());
   EXPECT_EQ(r.exit_code, 1);
-  const std::string line = "New/Keln/Inn.ksc:61:1: error: LABEL-MERGED: ";
+  // The folders as typed and the names as they lie, in the host's form.
+  const std::string line = InReport("New/Keln/Inn.ksc:61:1: error: LABEL-MERGED: ");
   ASSERT_NE(r.out.find(line), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("rename one in INN.REF (Old World/Brax2/inn.ref:58:1)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(InReport("rename one in INN.REF (Old World/Brax2/inn.ref:58:1)\n")), std::string::npos) << r.out;
   // file:line:column as a terminal or an editor jumps to it.
   EXPECT_TRUE(fs::is_regular_file(m.dir / "New/Keln/Inn.ksc"));
-  EXPECT_NE(r.out.find("Old World/Brax2/MINE.REF:21:1: warning: REMOVED: "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("New/Keln/KMAP.DAT: error: HOT-NOSCRIPT: screen 7321 (Town Square) cell 38,13: "),
+  EXPECT_NE(r.out.find(InReport("Old World/Brax2/MINE.REF:21:1: warning: REMOVED: ")), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(InReport("New/Keln/KMAP.DAT: error: HOT-NOSCRIPT: screen 7321 (Town Square) cell 38,13: ")),
             std::string::npos);
 }
 
@@ -98,8 +99,8 @@ TEST(Brax2kelnCheck, TheBrax2FolderOfOneWorldAgainstTheKelnFolderOfAnother) {
   Migrated m(false);
   TempDir other;
   fs::create_directories(other / "gen");
-  ASSERT_EQ(RunTool("../bench/kitgen", {"scripts", "gen", "3", "3000"}, other.path()).exit_code, 0);
-  ASSERT_EQ(RunTool("../bench/kitgen", {"world", "gen", "4", "1"}, other.path()).exit_code, 0);
+  ASSERT_EQ(RunTool(kKitgen, {"scripts", "gen", "3", "3000"}, other.path()).exit_code, 0);
+  ASSERT_EQ(RunTool(kKitgen, {"world", "gen", "4", "1"}, other.path()).exit_code, 0);
   RunResult r = RunTool("brax2keln", {"check", other / "gen", m.dir / "keln"}, m.dir.path());
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(Count(r.out, ": error: KSC-MISSING: the KELN folder holds no "), 3u) << r.out;
@@ -107,16 +108,23 @@ TEST(Brax2kelnCheck, TheBrax2FolderOfOneWorldAgainstTheKelnFolderOfAnother) {
 
 TEST(Brax2kelnCheck, SarifForCodeScanning) {
   Migrated m;
+  // A statement in code page 437 ("@window été"), which a finding quotes.
+  WriteFile(m.dir / "brax2/TOWN.REF", "@#start\r\n@show\r\nx\r\n@window \x82t\x82\r\n@closescript\r\n");
+  RunTool("brax2keln", {"migrate", "brax2", "keln"}, m.dir.path());
   RunResult r = m.Check({"--format", "sarif"});
+  // The bytes of the log: UTF-8 with LF line ends, on every host.
+  const std::string& sarif = r.out_bytes;
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out.find("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\""),
+  EXPECT_EQ(sarif.find("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n  \"version\": \"2.1.0\""),
             0u);
-  EXPECT_NE(r.out.find("\"ruleId\": \"LABEL-MERGED\", \"ruleIndex\": 4, \"level\": \"error\""), std::string::npos);
-  EXPECT_NE(r.out.find("{\"artifactLocation\": {\"uri\": \"INN.KSC\", \"uriBaseId\": \"KELN_DIR\"}, \"region\": "
+  EXPECT_NE(sarif.find("\"ruleId\": \"LABEL-MERGED\", \"ruleIndex\": 4, \"level\": \"error\""), std::string::npos);
+  EXPECT_NE(sarif.find("{\"artifactLocation\": {\"uri\": \"INN.KSC\", \"uriBaseId\": \"KELN_DIR\"}, \"region\": "
                        "{\"startLine\": 61, \"startColumn\": 1}}"),
             std::string::npos)
-      << r.out;
-  EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
+      << sarif;
+  EXPECT_NE(sarif.find("@window \xC3\xA9t\xC3\xA9"), std::string::npos) << sarif;
+  EXPECT_EQ(sarif.find('\r'), std::string::npos);
+  EXPECT_EQ(sarif.substr(sarif.size() - 2), "}\n");
 }
 
 TEST(Brax2kelnCheck, OnlyFindingsOutsideTheBaselineCount) {
@@ -125,7 +133,7 @@ TEST(Brax2kelnCheck, OnlyFindingsOutsideTheBaselineCount) {
   EXPECT_EQ(w.exit_code, 0) << w.err;
   const std::string baseline = ReadFile(m.dir / "accepted.txt");
   EXPECT_EQ(baseline.rfind("# brax2keln baseline 1", 0), 0u);
-  EXPECT_EQ(Count(baseline, "\n"), 7u);  // the header and six findings
+  EXPECT_EQ(Count(baseline, InHostLines("\n")), 7u);  // the header and six findings, in the host's lines
 
   RunResult same = m.Check({"--baseline", "accepted.txt"});
   EXPECT_EQ(same.exit_code, 0);
@@ -137,7 +145,7 @@ TEST(Brax2kelnCheck, OnlyFindingsOutsideTheBaselineCount) {
   RunResult later = m.Check({"--baseline", "accepted.txt"});
   EXPECT_EQ(later.exit_code, 1);
   EXPECT_EQ(Count(later.out, ": error: "), 1u) << later.out;
-  EXPECT_NE(later.out.find("keln/GATE.KSC:"), std::string::npos);
+  EXPECT_NE(later.out.find(InReport("keln/GATE.KSC:")), std::string::npos);
   EXPECT_NE(later.out.find("JUMP-UNDEF"), std::string::npos) << later.out;
 
   WriteFile(m.dir / "bad.txt", "something else\n");
@@ -178,7 +186,7 @@ TEST(Brax2kelnCheck, UpdateRewritesTheReportAndThePicture) {
   EXPECT_EQ(update.exit_code, 1);
   EXPECT_EQ(update.out, plain.out);
   const std::string now = ReadFile(m.dir / "keln/CHECK.TXT");
-  EXPECT_EQ(now, plain.out);
+  EXPECT_EQ(now, InHostLines(plain.out));
   EXPECT_NE(now.find("JUMP-UNDEF: GOTO nowhere"), std::string::npos);
   EXPECT_NE(ReadFile(m.dir / "keln/WORLD.HTML"), page);
   EXPECT_NE(ReadFile(m.dir / "keln/WORLD.HTML").find("JUMP-UNDEF"), std::string::npos);
@@ -193,8 +201,12 @@ TEST(Brax2kelnCheck, ExplainGivesWhatAKindMeans) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out.rfind("LABEL-MERGED (error): two REF labels cut into one KSC label\n\nWhat it means:\n", 0), 0u) << r.out;
   EXPECT_EQ(RunTool("brax2keln", {"explain", "NOPE"}, dir.path()).exit_code, 2);
-  EXPECT_NE(RunTool("brax2keln", {"explain", "--help"}, dir.path()).out.find("Usage: brax2keln explain"),
-            std::string::npos);
+  RunResult list = RunTool("brax2keln", {"explain"}, dir.path());
+  EXPECT_NE(list.out.find("\nHINT             warning  a computed jump left as a hint\n"), std::string::npos) << list.out;
+  RunResult help = RunTool("brax2keln", {"explain", "--help"}, dir.path());
+  EXPECT_NE(help.out.find("Usage: brax2keln explain"), std::string::npos);
+  // Console text in the host's line ends, every line.
+  for (const RunResult* each : {&r, &list, &help}) EXPECT_EQ(each->out.find("<LF>"), std::string::npos) << each->out;
 }
 
 TEST(Brax2kelnCheck, ColourOnlyOnATerminalThatWantsIt) {

@@ -64,7 +64,8 @@ TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnTheSampleWorld) {
   EXPECT_EQ(FilesOf(brax2), before);  // BRAX2_DIR is only read
   ExpectSameOutputs(ConvertWithTheTools(dir, brax2), dir / "keln");
   EXPECT_NE(r.out.find("Converted 12 REF scripts\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  check: 0 errors, 3 warnings, 1 note\n  report:  keln/CHECK.TXT\n  picture: keln/WORLD.HTML\n"),
+  EXPECT_NE(r.out.find("  check: 0 errors, 3 warnings, 1 note\n  report:  " + InReport("keln/CHECK.TXT") +
+                       "\n  picture: " + InReport("keln/WORLD.HTML") + "\n"),
             std::string::npos)
       << r.out;
 
@@ -87,8 +88,8 @@ TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnTheSampleWorld) {
 TEST(Brax2keln, MigrateWritesTheBytesOfTheThreeToolsOnAGeneratedWorld) {
   TempDir dir;
   fs::create_directories(dir / "gen");
-  ASSERT_EQ(RunTool("../bench/kitgen", {"scripts", "gen", "40", "400000"}, dir.path()).exit_code, 0);
-  ASSERT_EQ(RunTool("../bench/kitgen", {"world", "gen", "120", "6"}, dir.path()).exit_code, 0);
+  ASSERT_EQ(RunTool(kKitgen, {"scripts", "gen", "40", "400000"}, dir.path()).exit_code, 0);
+  ASSERT_EQ(RunTool(kKitgen, {"world", "gen", "120", "6"}, dir.path()).exit_code, 0);
   // A MAP.DAT that ends inside a record, as worldhop reads it.
   std::string maps = ReadFile(dir / "gen/MAP.DAT");
   WriteFile(dir / "gen/MAP.DAT", maps.substr(0, maps.size() - 500));
@@ -107,20 +108,29 @@ TEST(Brax2keln, CheckListsTheSlipsPlantedInTheSampleWorld) {
     MakeSampleWorld(dir, slips);
     RunResult m = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
     EXPECT_EQ(m.exit_code, slips ? 1 : 0) << m.err;
-    std::string expected = ReadFile(kExamples + (slips ? "/slips/CHECK.TXT" : "/slips/BUNDLED.TXT"));
-    EXPECT_EQ(ReadFile(dir / "keln/CHECK.TXT"), expected);
+    // The report's paths in the host's form, CHECK.TXT with its line ends.
+    std::string expected = InReport(ReadFile(kExamples + (slips ? "/slips/CHECK.TXT" : "/slips/BUNDLED.TXT")));
+    EXPECT_EQ(ReadFile(dir / "keln/CHECK.TXT"), InHostLines(expected));
     // check reads the same folders to the same report, and exits the same way.
     RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
     EXPECT_EQ(c.exit_code, m.exit_code);
     EXPECT_EQ(c.out, expected);
+    // JSON is the same bytes on every host but for the paths.
     RunResult j = RunTool("brax2keln", {"check", "brax2", "keln", "--json"}, dir.path());
     EXPECT_EQ(j.exit_code, m.exit_code);
-    EXPECT_EQ(j.out.rfind("{\n  \"format\": \"brax2keln-check\",\n  \"version\": 1,\n", 0), 0u) << j.out;
-    EXPECT_NE(j.out.find("{\"kind\": \"HINT\", \"severity\": \"warning\", \"file\": \"keln/GATE.KSC\", \"name\": "
-                         "\"GATE.KSC\", \"folder\": \"keln\", \"line\": 18, \"column\": 4, \"source\": {\"file\": "
-                         "\"brax2/GATE.REF\""),
+    const std::string& json = j.out_bytes;
+    EXPECT_EQ(json.rfind("{\n  \"format\": \"brax2keln-check\",\n  \"version\": 1,\n", 0), 0u) << json;
+    auto in_json = [](std::string path) {
+      path = InReport(path);
+      for (std::size_t at = path.find('\\'); at != std::string::npos; at = path.find('\\', at + 2)) path.insert(at, 1, '\\');
+      return path;
+    };
+    EXPECT_NE(json.find("{\"kind\": \"HINT\", \"severity\": \"warning\", \"file\": \"" + in_json("keln/GATE.KSC") +
+                        "\", \"name\": \"GATE.KSC\", \"folder\": \"keln\", \"line\": 18, \"column\": 4, \"source\": "
+                        "{\"file\": \"" + in_json("brax2/GATE.REF") + "\""),
               std::string::npos)
-        << j.out;
+        << json;
+    EXPECT_EQ(json.find('\r'), std::string::npos);
   }
 }
 
@@ -154,7 +164,7 @@ TEST(Brax2keln, MigrateKeepsScriptsEditedByHand) {
   // The check notes the edits; --force, which replaces what migrate
   // refuses, leaves merged scripts merged.
   RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
-  EXPECT_NE(c.out.find("keln/GATE.KSC:44:1: note: KSC-EDITED: "), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find(InReport("keln/GATE.KSC") + ":44:1: note: KSC-EDITED: "), std::string::npos) << c.out;
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln", "--force"}, dir.path()).exit_code, 0);
   EXPECT_EQ(ReadFile(dir / "keln/GATE.KSC"), edited);
 }
@@ -170,7 +180,7 @@ TEST(Brax2keln, AnOutputThatCannotBeWrittenLeavesTheOldMigration) {
   std::map<std::string, std::string> before = FilesOf(dir / "keln");
   RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
   EXPECT_EQ(r.exit_code, 4);
-  EXPECT_TRUE(r.err.starts_with("brax2keln: keln/WORLD.HTML: ")) << r.err;
+  EXPECT_TRUE(r.err.starts_with("brax2keln: " + InReport("keln/WORLD.HTML") + ": ")) << r.err;
   EXPECT_TRUE(r.err.ends_with("; the KELN folder was left as it was\n")) << r.err;
   EXPECT_EQ(FilesOf(dir / "keln"), before);  // no new KSC, and no temporary file left
 }
@@ -182,19 +192,29 @@ TEST(Brax2keln, MigrateDrawsAProgressBarOnATerminal) {
   std::string term = getenv("TERM") ? getenv("TERM") : "";
   setenv("TERM", "xterm", 1);
   PtyRun run("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
-  ASSERT_TRUE(run.ReadUntil("picture: keln/WORLD.HTML")) << run.out;
+  ASSERT_TRUE(run.ReadUntil("picture: " + InReport("keln/WORLD.HTML"))) << run.out;
   EXPECT_EQ(run.Wait(), 0);
   // The bar of each stage is redrawn in place and cleared before its line.
-  EXPECT_NE(run.out.find("\r[##############################] scripts 12/12\x1b[K\r\x1b[KConverted 12 REF scripts"),
-            std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("] screens 9/9\x1b[K\r\x1b[KConverted 9 MAP.DAT records into 8 KELN screens"),
-            std::string::npos)
-      << run.out;
+  // Wine's console draws the Windows console's bar with sequences of its
+  // own: there the bars are seen, and the console tests look at the cells.
+  if (!RunsWindowsTools()) {
+    EXPECT_NE(run.out.find("\r[##############################] scripts 12/12\x1b[K\r\x1b[KConverted 12 REF scripts"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("] screens 9/9\x1b[K\r\x1b[KConverted 9 MAP.DAT records into 8 KELN screens"),
+              std::string::npos)
+        << run.out;
+  } else {
+    EXPECT_NE(run.out.find("[##############################] scripts 12/12"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[##############################] screens 9/9"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Converted 9 MAP.DAT records into 8 KELN screens"), std::string::npos) << run.out;
+  }
   // Piped, the same run writes plain lines only; so does a dumb terminal.
   RunResult piped = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
   EXPECT_EQ(piped.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(piped.out.find('\r'), std::string::npos);
+  setenv("TERM", term.c_str(), 1);
+  if (RunsWindowsTools()) return;  // a dumb terminal is POSIX's
   setenv("TERM", "dumb", 1);
   PtyRun plain("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
   setenv("TERM", term.c_str(), 1);
@@ -221,11 +241,11 @@ TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
       {{"migrate", "brax2", "keln", "--json"}, 2,
        "brax2keln: unknown option --json for migrate\nTry 'brax2keln migrate --help'.\n"},
       {{"preview", "brax2", "keln"}, 2, "brax2keln: preview needs -o WORLD.HTML\nTry 'brax2keln preview --help'.\n"},
-      {{"migrate", "empty", "keln"}, 2, "brax2keln: empty/WORLD.DAT: not found\n"},
+      {{"migrate", "empty", "keln"}, 2, "brax2keln: " + InReport("empty/WORLD.DAT") + ": not found\n"},
       {{"migrate", "brax2", "afile"}, 2, "brax2keln: afile: is a file, not a folder\n"},
       {{"migrate", "brax2", "./BRAX2/"}, 2,
-       "brax2keln: ./BRAX2/: is the BRAX2 folder; migrate writes into a folder of its own\n"},
-      {{"check", "brax2", "empty"}, 2, "brax2keln: empty/KWORLD.DAT: not found\n"},
+       "brax2keln: " + InReport("./BRAX2/") + ": is the BRAX2 folder; migrate writes into a folder of its own\n"},
+      {{"check", "brax2", "empty"}, 2, "brax2keln: " + InReport("empty/KWORLD.DAT") + ": not found\n"},
       {{"check", "nowhere", "empty"}, 2, "brax2keln: nowhere: no such folder\n"},
       {{"migrate", "brax2", ""}, 2, "brax2keln: a folder name is empty\nTry 'brax2keln migrate --help'.\n"},
   };
@@ -246,6 +266,7 @@ TEST(Brax2keln, RefusalsAndUsageHaveTheirExitCodes) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.out.starts_with(args[0] == "--version" ? "brax2keln 1.0" : "Usage: brax2keln")) << r.out;
+    EXPECT_EQ(r.out.find("<LF>"), std::string::npos) << r.out;  // the host's line ends throughout
   }
 }
 

@@ -48,6 +48,16 @@ bool RunsWindowsTools() { return !WindowsBinDir().empty(); }
 
 std::string ToolText(const std::string& bytes) { return RunsWindowsTools() ? FromWindowsConsole(bytes) : bytes; }
 
+std::string InHostLines(const std::string& lf_text) {
+  if (!RunsWindowsTools()) return lf_text;
+  std::string out;
+  for (char c : lf_text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 std::string WineProgram() {
   static const std::string wine = [] {
     const char* path = std::getenv("PATH");
@@ -193,6 +203,7 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
   if (!reaped) waitpid(pid, &status, 0);
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);
+  r.out_bytes = r.out;
   r.out = ToolText(r.out);
   r.err = ToolText(r.err);
   return r;

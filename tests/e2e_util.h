@@ -11,9 +11,10 @@
 #include "test_support.h"
 
 struct RunResult {
-  int exit_code = -1;  // the exit code, or 128 + signal number
-  std::string out;     // standard output
-  std::string err;     // standard error
+  int exit_code = -1;     // the exit code, or 128 + signal number
+  std::string out;        // standard output, as this host's text (ToolText)
+  std::string err;        // standard error, likewise
+  std::string out_bytes;  // standard output, the bytes as they were written
 };
 
 // Runs the tool (ToolPath) with args in directory cwd, standard input fed from
@@ -28,6 +29,10 @@ RunResult RunTool(const std::string& tool, const std::vector<std::string>& args,
 // text: as it is from this host's tools; from the Windows tools code page
 // 437 read into UTF-8, CR LF as LF.
 std::string ToolText(const std::string& bytes);
+
+// A text file as the tools write it, given with LF line ends: as it is
+// from this host's tools, with CR LF from the Windows tools.
+std::string InHostLines(const std::string& lf_text);
 
 // Full path of a built tool: of this host's build, or of the Windows build
 // in the folder KIT_WINDOWS_BIN_DIR names, whose programs RunTool runs under
@@ -44,8 +49,8 @@ std::string Shown(std::string path);
 // A path typed on the command line as the tools show it: "\" as "/" by
 // this host's tools; as typed but in upper case by the Windows tools.
 std::string ShownAsTyped(std::string typed);
-// A path of brax2keln's reports: the folder as given, with the host's
-// separator.
+// A path as brax2keln shows it in its messages and reports (or a text of
+// such paths): as typed, in its letter case, with the host's separator.
 std::string InReport(std::string path);
 // The absolute path of rel in the existing folder dir, as the tools show it.
 std::string ShownIn(const std::string& dir, const std::string& rel = "");

@@ -126,7 +126,7 @@ TEST(HandEdits, TheDiffShowsEveryChangeOfAScriptWithItsFindings) {
   DesignersLoop(dir);
   RunResult dry = RunTool("brax2keln", {"migrate", "brax2", "keln", "--dry-run", "--diff"}, dir.path());
   EXPECT_EQ(dry.exit_code, 1);
-  const std::string well = Shown("keln/WELL.KSC");
+  const std::string well = InReport("keln/WELL.KSC");
   EXPECT_TRUE(Has(dry.out, "--- " + well + "\n+++ " + well + " (migrated)\n"
                            "@@ -4,7 +4,11 @@ line 7: MERGE-CONFLICT, KSC-EDITED\n"
                            " ; `p08 is all the gold the player has thrown in.\n"
@@ -139,8 +139,8 @@ TEST(HandEdits, TheDiffShowsEveryChangeOfAScriptWithItsFindings) {
                            "+>>>>>>> new conversion\n"
                            "  HALT\n"))
       << dry.out;
-  EXPECT_TRUE(Has(dry.out, "--- /dev/null\n+++ " + Shown("keln/TOWER.KSC") + " (migrated)\n@@ -0,0 +1,")) << dry.out;
-  EXPECT_TRUE(Has(dry.out, "--- " + Shown("keln/MINE.KSC") + "\n+++ /dev/null\n")) << dry.out;
+  EXPECT_TRUE(Has(dry.out, "--- /dev/null\n+++ " + InReport("keln/TOWER.KSC") + " (migrated)\n@@ -0,0 +1,")) << dry.out;
+  EXPECT_TRUE(Has(dry.out, "--- " + InReport("keln/MINE.KSC") + "\n+++ /dev/null\n")) << dry.out;
   EXPECT_FALSE(Has(dry.out, "INN.KSC (migrated)")) << "no diff of a script kept";
   // migrate --diff prints the same diffs, and then does what they show.
   RunResult m = RunTool("brax2keln", {"migrate", "brax2", "keln", "--diff"}, dir.path());
@@ -165,12 +165,12 @@ TEST(HandEdits, NothingIsReplacedUnseen) {
   EXPECT_EQ(r.exit_code, 3);
   EXPECT_EQ(TreeOf(dir.path()), before);
   const std::string refusal =
-      "brax2keln: these files in " + Shown("keln") +
+      "brax2keln: these files in " + InReport("keln") +
       " are not as the last migration left them; nothing was written:\n"
       "  KMAP.DAT (changed since the last migration)\n"
       "  B2ITEMS.TXT (changed since the last migration)\n"
       "brax2keln: keep your edits elsewhere, or run again with --force to replace them (a copy of each is kept in " +
-      Shown("keln/.BRAX2KELN-BACKUP") + ")\n";
+      InReport("keln/.BRAX2KELN-BACKUP") + ")\n";
   EXPECT_EQ(r.err, refusal);
   EXPECT_TRUE(Has(dry.out, "KMAP.DAT: refused, changed since the last migration\n")) << dry.out;
 
@@ -184,7 +184,7 @@ TEST(HandEdits, NothingIsReplacedUnseen) {
   const std::string stamp = backups[0].filename().string();
   EXPECT_EQ(stamp.size(), 17u) << stamp;  // 2026-12-25-144516
   EXPECT_TRUE(Has(forced.out, "  your files it replaced or merged, as they were: " +
-                                  Shown("keln/.BRAX2KELN-BACKUP/" + stamp) + "\n"))
+                                  InReport("keln/.BRAX2KELN-BACKUP/" + stamp) + "\n"))
       << forced.out;
   std::map<std::string, std::string> kept;
   for (const auto& e : fs::directory_iterator(backups[0])) kept[e.path().filename().string()] = ReadFile(e.path());

@@ -2,10 +2,12 @@
 // disk: the next run sees the old migration or the new one, whole, and no
 // staged file is left once it has run. The moments are reached with strace,
 // which sends the signal (or fails the call) as the tool makes the system
-// call that begins the moment.
+// call that begins the moment; a full disk and Ctrl-C typed on a terminal
+// need no tracer, and are tried on both hosts.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "e2e_util.h"
+#include "pty_run.h"
 #include "sample_world.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +120,7 @@ TEST(InterruptedMigration, TheNextRunSeesTheOldMigrationOrTheNewOneWhole) {
   }
 }
 
-TEST(InterruptedMigration, AFailedMoveOrAFullDiskLeavesTheOldMigration) {
+TEST(InterruptedMigration, AFailedMoveLeavesTheOldMigration) {
   const std::map<std::string, std::string> new_tree = NewMigration();
   TempDir dir;
   OldMigration(dir);
@@ -128,13 +131,6 @@ TEST(InterruptedMigration, AFailedMoveOrAFullDiskLeavesTheOldMigration) {
   EXPECT_EQ(r.exit_code, 4);
   EXPECT_TRUE(r.err.ends_with("Operation not permitted; the moves made were undone, and the KELN folder holds the "
                               "last migration\n"))
-      << r.err;
-  EXPECT_EQ(TreeOf(dir / "keln"), old_tree);
-
-  // A disk that fills up while the outputs are written.
-  r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path(), "", 60, 20000);
-  EXPECT_EQ(r.exit_code, 4);
-  EXPECT_TRUE(r.err.starts_with("brax2keln: keln/KMAP.DAT: File too large; the KELN folder was left as it was"))
       << r.err;
   EXPECT_EQ(TreeOf(dir / "keln"), old_tree);
 
@@ -149,6 +145,48 @@ TEST(InterruptedMigration, AFailedMoveOrAFullDiskLeavesTheOldMigration) {
   RunResult next = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "page.html"}, dir.path());
   EXPECT_LE(next.exit_code, 1) << next.err;
   EXPECT_EQ(TreeOf(dir / "keln"), new_tree);
+}
+
+TEST(InterruptedMigration, AFullDiskLeavesTheOldMigration) {
+  TempDir dir;
+  OldMigration(dir);
+  const std::map<std::string, std::string> old_tree = TreeOf(dir / "keln");
+  // The disk fills up while the outputs are written.
+  RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path(), "", 60, 20000);
+  EXPECT_EQ(r.exit_code, 4);
+  EXPECT_TRUE(IsHostReason(r.err, "brax2keln: " + InReport("keln/KMAP.DAT"),
+                           "File too large; the KELN folder was left as it was"));
+  EXPECT_TRUE(r.err.ends_with("; the KELN folder was left as it was\n")) << r.err;
+  EXPECT_EQ(TreeOf(dir / "keln"), old_tree);
+}
+
+// Ctrl-C typed while migrate converts the scripts, on either host (and
+// SIGINT, which Wine takes for one): the staged outputs go with the run at
+// once, and the KELN folder holds the last migration as it was. The cases
+// above stop POSIX runs by each signal at set moments.
+TEST(InterruptedMigration, CtrlCWhileTheScriptsAreConvertedLeavesTheLastMigration) {
+  TempDir big;
+  fs::create_directories(big / "gen");
+  ASSERT_EQ(RunTool(kKitgen, {"scripts", "gen", "20", "6000000"}, big.path()).exit_code, 0);
+  ASSERT_EQ(RunTool(kKitgen, {"world", "gen", "120", "6"}, big.path()).exit_code, 0);
+  for (const Interruption& way : Interruptions()) {
+    if (!way.typed && !RunsWindowsTools()) continue;
+    SCOPED_TRACE(way.name);
+    TempDir dir;
+    MakeSampleWorld(dir);
+    ASSERT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 0);
+    const std::map<std::string, std::string> old_tree = TreeOf(dir / "keln");
+    PtyRun run("brax2keln", {"migrate", big / "gen", "keln"}, dir.path());
+    bool staging = false;
+    for (int i = 0; i < 3000 && !staging; ++i) {
+      staging = fs::exists(dir / "keln/.BRAX2KELN-STAGING");
+      if (!staging) usleep(10000);
+    }
+    ASSERT_TRUE(staging) << run.out;
+    way.Apply(run);
+    EXPECT_TRUE(EndedBySignal(run.Wait(), way.sig));
+    EXPECT_EQ(TreeOf(dir / "keln"), old_tree);
+  }
 }
 
 TEST(InterruptedMigration, WorldhopStoppedBetweenItsTwoFilesIsFinishedByTheNextWorldhop) {

@@ -55,6 +55,8 @@ TEST(MigrateFolders, NoOutputOfAnyCommandTakesThePlaceOfAnInput) {
     std::string output;
     std::string err;
   };
+  // The paths as typed, in the host's form; a link and a hard link to an
+  // input are known by the file they lead to.
   const Case cases[] = {
       {"brax2/WORLD.DAT", "brax2keln: brax2/WORLD.DAT: lies in the BRAX2 folder, which preview only reads\n"},
       {"brax2/page.html", "brax2keln: brax2/page.html: lies in the BRAX2 folder, which preview only reads\n"},
@@ -69,7 +71,7 @@ TEST(MigrateFolders, NoOutputOfAnyCommandTakesThePlaceOfAnInput) {
     SCOPED_TRACE(c.output);
     RunResult r = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", c.output}, dir.path());
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, InReport(c.err));
     EXPECT_EQ(r.out, "");
   }
   // Run from inside the BRAX2 folder, a page named alone lies in it too.
@@ -81,7 +83,7 @@ TEST(MigrateFolders, NoOutputOfAnyCommandTakesThePlaceOfAnInput) {
   // "-" sends the page down standard output, and nothing else.
   RunResult piped = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", "-"}, dir.path());
   EXPECT_EQ(piped.exit_code, 0) << piped.err;
-  EXPECT_TRUE(piped.out == ReadFile(dir / "keln/WORLD.HTML"));
+  EXPECT_TRUE(piped.out_bytes == ReadFile(dir / "keln/WORLD.HTML"));
   EXPECT_EQ(piped.err, "");
 }
 
@@ -100,29 +102,37 @@ TEST(MigrateFolders, FoldersAreComparedAsTheyResolveAndMistakesAreNamed) {
     int code;
     std::string err;
   };
-  auto as_typed = [](const std::string& typed) { return ShownAsTyped(InReport(typed)); };
   const Case cases[] = {
-      {{"migrate", "old/MyWrold", "keln"}, 2, "brax2keln: " + as_typed("old/MyWrold") + ": no such folder\n"},
-      {{"check", "brax2", "kelm"}, 2, "brax2keln: " + as_typed("kelm") + ": no such folder\n"},
-      {{"migrate", "afile", "keln"}, 2, "brax2keln: " + as_typed("afile") + ": is a file, not a folder\n"},
+      {{"migrate", "old/MyWrold", "keln"}, 2, "brax2keln: old/MyWrold: no such folder\n"},
+      {{"check", "brax2", "kelm"}, 2, "brax2keln: kelm: no such folder\n"},
+      {{"migrate", "afile", "keln"}, 2, "brax2keln: afile: is a file, not a folder\n"},
       {{"migrate", "brax2/keln", "brax2"}, 2,
-       "brax2keln: " + as_typed("brax2/keln") + " holds a KELN world and " + as_typed("brax2") +
-           " a BRAX2 world; the BRAX2 folder comes first: brax2keln migrate " + as_typed("brax2") + " " +
-           as_typed("brax2/keln") + "\n"},
+       "brax2keln: brax2/keln holds a KELN world and brax2 a BRAX2 world; the BRAX2 folder comes first: brax2keln "
+       "migrate brax2 brax2/keln\n"},
       {{"check", "brax2/keln", "brax2"}, 2,
-       "brax2keln: " + as_typed("brax2/keln") + " holds a KELN world and " + as_typed("brax2") +
-           " a BRAX2 world; the BRAX2 folder comes first: brax2keln check " + as_typed("brax2") + " " +
-           as_typed("brax2/keln") + "\n"},
+       "brax2keln: brax2/keln holds a KELN world and brax2 a BRAX2 world; the BRAX2 folder comes first: brax2keln "
+       "check brax2 brax2/keln\n"},
       {{"migrate", "brax2", "brax2/keln/.."}, 2,
-       "brax2keln: " + as_typed("brax2/keln/..") + ": is the BRAX2 folder; migrate writes into a folder of its own\n"},
+       "brax2keln: brax2/keln/..: is the BRAX2 folder; migrate writes into a folder of its own\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1] + " " + c.args[2]);
     RunResult run = RunTool("brax2keln", c.args, dir.path());
     EXPECT_EQ(run.exit_code, c.code);
-    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.err, InReport(c.err));
   }
   EXPECT_FALSE(fs::exists(dir / "keln"));
+
+  // Folders named beyond ASCII, in the lines that name them as in the rest.
+  fs::rename(dir / "brax2", dir / "Caf\xC3\xA9");
+  r = RunTool("brax2keln", {"migrate", "Caf\xC3\xA9", "No\xC3\xABl"}, dir.path());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("Migrated " + InReport("Caf\xC3\xA9/") + " into " + InReport("No\xC3\xABl/") + "\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("  picture: " + InReport("No\xC3\xABl/WORLD.HTML") + "\n"), std::string::npos) << r.out;
+  r = RunTool("brax2keln", {"preview", "Caf\xC3\xA9", "No\xC3\xABl", "-o", "No\xC3\xABl/Page.html"}, dir.path());
+  EXPECT_EQ(r.out, "Wrote " + InReport("No\xC3\xABl/PAGE.HTML") + " (check: 0 errors, 3 warnings, 1 note)\n");
 }
 
 TEST(MigrateFolders, TheKelnFolderIsWhatTheMigrationLeaves) {
@@ -248,6 +258,8 @@ TEST(MigrateFolders, ARecordInAnyStateIsReadWithinItsBoundAndNamedAsTheCause) {
       {"a folder", [&] { fs::create_directory(record); }, "it is a folder"},
   };
   for (const Case& c : cases) {
+    // Wine shows a Windows program the file a link leads to, not the link.
+    if (c.name == "a link" && RunsWindowsTools()) continue;
     SCOPED_TRACE(c.name);
     fs::remove(record);
     WriteFile(record, good);
@@ -264,8 +276,8 @@ TEST(MigrateFolders, ARecordInAnyStateIsReadWithinItsBoundAndNamedAsTheCause) {
     const std::map<std::string, std::string> before = scripts();
     RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.err, "brax2keln: keln/.BRAX2KELN-MIGRATION: the migration record is damaged: " + c.cause +
-                         "; migrate --force to start anew\n");
+    EXPECT_EQ(r.err, "brax2keln: " + InReport("keln/.BRAX2KELN-MIGRATION") + ": the migration record is damaged: " +
+                         c.cause + "; migrate --force to start anew\n");
     EXPECT_EQ(scripts(), before);
     // check goes on without the record's switches, and says why.
     RunResult check = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
@@ -307,7 +319,7 @@ TEST(MigrateFolders, TheProgressBarStaysOnTheTerminalWhenTheOutputIsLogged) {
   ASSERT_TRUE(run.ReadUntil("screens 9/9")) << run.out;
   EXPECT_EQ(run.Wait(), 0);
   EXPECT_NE(run.out.find("[##############################] scripts 12/12"), std::string::npos) << run.out;
-  const std::string log = ReadFile(dir / "log");
+  const std::string log = ToolText(ReadFile(dir / "log"));  // a Windows log in CR LF
   EXPECT_EQ(log.find('\x1b'), std::string::npos);
   EXPECT_TRUE(log.starts_with("Converted 12 REF scripts\nConverted 9 MAP.DAT records into 8 KELN screens\n")) << log;
 }
@@ -341,11 +353,11 @@ TEST(MigrateOnEveryHost, TheSampleWorldGetsTheBytesOfTheThreeTools) {
   RunResult r = RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path());
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "Converted 12 REF scripts\nConverted 9 MAP.DAT records into 8 KELN screens\n"
-                   "Migrated " + Shown("brax2/") + " into " + Shown("keln/") + "\n"
+                   "Migrated " + InReport("brax2/") + " into " + InReport("keln/") + "\n"
                    "  12 KSC scripts, KWORLD.DAT and KMAP.DAT (8 screens), B2ITEMS.TXT\n"
                    "  check: 0 errors, 3 warnings, 1 note\n"
-                   "  report:  " + Shown("keln/CHECK.TXT") + "\n"
-                   "  picture: " + Shown("keln/WORLD.HTML") + "\n");
+                   "  report:  " + InReport("keln/CHECK.TXT") + "\n"
+                   "  picture: " + InReport("keln/WORLD.HTML") + "\n");
   EXPECT_EQ(r.err, "");
 
   fs::copy(dir / "brax2", dir / "by-hand");
@@ -363,24 +375,16 @@ TEST(MigrateOnEveryHost, TheSampleWorldGetsTheBytesOfTheThreeTools) {
   }
 
   // CHECK.TXT ends its lines as the host does; check writes the same report.
-  std::string expected = ReadFile(KIT_SOURCE_DIR "/examples/slips/BUNDLED.TXT");
   // The report's paths join the folder as given with the host's separator.
-  for (const std::string folder : {"brax2/", "keln/"}) {
-    const std::string there = RunsWindowsTools() ? folder.substr(0, folder.size() - 1) + "\\" : folder;
-    for (std::size_t at = expected.find(folder); at != std::string::npos; at = expected.find(folder, at + 1)) {
-      expected.replace(at, folder.size(), there);
-    }
-  }
-  std::string host_lines;
-  for (char c : expected) host_lines += RunsWindowsTools() && c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(ReadFile(dir / "keln/CHECK.TXT"), host_lines);
+  const std::string expected = InReport(ReadFile(KIT_SOURCE_DIR "/examples/slips/BUNDLED.TXT"));
+  EXPECT_EQ(ReadFile(dir / "keln/CHECK.TXT"), InHostLines(expected));
   RunResult c = RunTool("brax2keln", {"check", "brax2", "keln"}, dir.path());
   EXPECT_EQ(c.exit_code, 0);
   EXPECT_EQ(c.out, expected);
   // Refused by the same rules, and named in the host's form.
-  RunResult p = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", Shown("brax2/WORLD.DAT")}, dir.path());
+  RunResult p = RunTool("brax2keln", {"preview", "brax2", "keln", "-o", InReport("brax2/WORLD.DAT")}, dir.path());
   EXPECT_EQ(p.exit_code, 2);
-  EXPECT_EQ(p.err, "brax2keln: " + Shown("brax2/WORLD.DAT") + ": lies in the BRAX2 folder, which preview only reads\n");
+  EXPECT_EQ(p.err, "brax2keln: " + InReport("brax2/WORLD.DAT") + ": lies in the BRAX2 folder, which preview only reads\n");
   WriteFile(dir / "keln/KMAP.DAT", "mine");
   EXPECT_EQ(RunTool("brax2keln", {"migrate", "brax2", "keln"}, dir.path()).exit_code, 3);
   fs::create_directory(dir / "p.html");

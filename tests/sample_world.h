@@ -10,3 +10,7 @@
 // them (WORLD.DAT, MAP.DAT, ITEMS.DAT and the REF scripts) into dir/brax2,
 // whose path is returned.
 std::string MakeSampleWorld(const TempDir& dir, bool slips = false);
+
+// The generator of large worlds (bench/kitgen), a program of this host
+// whichever tools the tests run.
+inline const std::string kKitgen = KIT_BIN_DIR "/../bench/kitgen";

@@ -28,10 +28,10 @@ wineserver -p5 2>/dev/null || true  # or one already serves this prefix
 trap 'wineserver -w' EXIT
 
 # Every end-to-end case runs against the Windows tools too, but for those
-# about what only POSIX hosts have, and those of a tool not yet tested
-# under Wine. Expectations take the form in which the tools show paths
-# (Shown), the host's reason only where POSIX wording is asked for, and
-# Windows console output must be code page 437 with CR LF line ends.
+# about what only POSIX hosts have. Expectations take the form in which the
+# tools show paths (Shown, and InReport for brax2keln's), the host's reason
+# only where POSIX wording is asked for, and Windows console output must be
+# code page 437 with CR LF line ends.
 posix_only=(
   # Job control, SIGTSTP, SIGTERM and SIGHUP, and the terminal's own modes
   # (termios) and ANSI sequences, which Wine's console stands in for: the
@@ -54,18 +54,23 @@ posix_only=(
   'ReplaceQuillon.NamesakesInTwoLetterCasesAreEachConvertedOnceOrSkipped'
   'Quillon.RemovedWorkingDirectoryIsARuntimeError'
   'ReplaceWorldhop.WorksBelowTheHostsPathLimit'
-  # brax2keln.exe and its page are not yet run under Wine here.
-  'Brax2keln*'
-  'WorldPage.*'
-  # A migration stopped by strace at a system call; links and hard links
-  # that lead out of a folder or to an input; a sparse record of 3 GB; the
-  # progress bar on a pseudo-terminal; names alike but for their letter case.
-  'InterruptedMigration.*'
-  'MigrateFolders.NoOutputOfAnyCommandTakesThePlaceOfAnInput'
+  # Terminal colours, NO_COLOR and TERM=dumb: the Windows console is sent
+  # no colours.
+  'Brax2kelnCheck.ColourOnlyOnATerminalThatWantsIt'
+  # Links that lead out of a folder: Wine shows a Windows program the file
+  # a POSIX link leads to, and makes no Windows links of its own.
   'MigrateFolders.LinksLeadingOutOfTheBrax2FolderAreNotRead'
-  'MigrateFolders.ARecordInAnyStateIsReadWithinItsBoundAndNamedAsTheCause'
-  'MigrateFolders.TheProgressBarStaysOnTheTerminalWhenTheOutputIsLogged'
-  'MigrateFolders.NamesakesAreMigratedOnceAsQuillonConvertsThem'
+  # A migration (or worldhop) stopped by strace at a system call: a Windows
+  # program's moves are made by the Wine server, another process. A full
+  # disk and Ctrl-C are tried under Wine too.
+  'InterruptedMigration.TheNextRunSeesTheOldMigrationOrTheNewOneWhole'
+  'InterruptedMigration.AFailedMoveLeavesTheOldMigration'
+  'InterruptedMigration.WorldhopStoppedBetweenItsTwoFilesIsFinishedByTheNextWorldhop'
+  # Not POSIX's, but the browser's: it runs on this host, and the page of
+  # brax2keln.exe is the Linux build's page byte for byte (sample_world.sh),
+  # so one page test reads a page the Windows build wrote.
+  'WorldPage.AScreenshotShowsTheCellsInTheirColours'
+  'WorldPage.AClickOnAWarpLandsOnItsArrivalCell'
 )
 filter="-$(IFS=:; echo "${posix_only[*]}")"
 
@@ -73,7 +78,24 @@ echo "==> Windows unit tests under Wine"
 (cd "$win" && ctest --output-on-failure -j "${JOBS:-4}")
 
 echo "==> End-to-end tests of the Windows tools under Wine"
-KIT_WINDOWS_BIN_DIR=$win/bin "$build/tests/e2e_tests" --gtest_brief=1 --gtest_filter="$filter"
+# In as many shards as jobs, side by side, as ctest runs the POSIX cases.
+shards=${JOBS:-4}
+pids=()
+for ((i = 0; i < shards; i++)); do
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i KIT_WINDOWS_BIN_DIR=$win/bin \
+    "$build/tests/e2e_tests" --gtest_brief=1 --gtest_filter="$filter" >"$win/e2e-shard-$i.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    grep -h '^\[  PASSED  \]' "$win/e2e-shard-$i.log" | sed "s/^/shard $i: /"
+  else
+    cat "$win/e2e-shard-$i.log"
+    failed=1
+  fi
+done
+[[ $failed -eq 0 ]] || { echo "end-to-end cases failed under Wine" >&2; exit 1; }
 
 echo "==> The sample world by both builds"
 "$(dirname "$0")/sample_world.sh" "$build" "$win" "$win/sample_world"

@@ -101,6 +101,14 @@ std::string HostPathOf(std::string_view typed, PathStyle style) {
   return ShownCase(std::move(path), style);
 }
 
+std::string WithHostSeparators(std::string_view typed, PathStyle style) {
+  std::string path(typed);
+  for (char& c : path) {
+    if (IsPathSeparator(c, PathStyle::kDos)) c = PathSeparator(style);
+  }
+  return path;
+}
+
 PathParts SplitPath(std::string_view path, PathStyle style) {
   RawParts raw = SplitRaw(path, style);
   PathParts p;

@@ -37,6 +37,10 @@ std::string ShownCase(std::string path, PathStyle style = kHostPathStyle);
 // A path as the user typed it, in host form: on POSIX "\" separates as "/"
 // does and becomes "/"; the DOS form takes it in upper case (ShownCase).
 std::string HostPathOf(std::string_view typed, PathStyle style = kHostPathStyle);
+// A path as typed with the host's separator between its parts, "\" and "/"
+// both taken for one: "a\b/c" is "a/b/c" on POSIX and "a\b\c" on DOS.
+// The letter case is kept, so the path opens the same file on either host.
+std::string WithHostSeparators(std::string_view typed, PathStyle style = kHostPathStyle);
 // Absolute form of path against the absolute working directory cwd, with "."
 // and ".." resolved; a path naming a directory ends in a separator. Letter
 // case is kept but for a drive letter, which becomes upper case.

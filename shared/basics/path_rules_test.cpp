@@ -52,6 +52,8 @@ TEST(Paths, FileNameOfSeesTheWholeHostPathAndTypedPathsInHostForm) {
   EXPECT_EQ(FileNameOf("C:\\GAMES\\WORLD\\START.REF", PathStyle::kDos), "START.REF");
   EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kDos), "A\\B/C");
   EXPECT_EQ(HostPathOf("a\\b/c", PathStyle::kPosix), "a/b/c");
+  EXPECT_EQ(WithHostSeparators("Old World\\b/c.ksc", PathStyle::kDos), "Old World\\b\\c.ksc");
+  EXPECT_EQ(WithHostSeparators("Old World\\b/c.ksc", PathStyle::kPosix), "Old World/b/c.ksc");
 }
 
 TEST(Paths, ExpandPathResolvesAgainstTheWorkingDirectory) {

@@ -4,6 +4,7 @@
 // end in CR LF. Output sent to a file or a pipe is code page 437 bytes with
 // CR LF line ends, as a DOS program wrote it.
 #include "host/console.h"
+#include "host/text_file.h"
 
 #include <windows.h>
 
@@ -39,7 +40,8 @@ void Put(DWORD which, const std::u16string& unicode, const std::string& cp437) {
 }  // namespace
 
 void ConsoleWrite(std::string_view cp437) {
-  Put(STD_OUTPUT_HANDLE, Cp437ToUtf16(cp437), std::string(cp437));
+  const std::string text = WithCrLf(cp437);
+  Put(STD_OUTPUT_HANDLE, Cp437ToUtf16(text), text);
 }
 
 void ConsoleWriteLine(std::string_view cp437) {
@@ -51,12 +53,7 @@ void ConsoleError(std::string_view message) {
 }
 
 void ConsoleWriteHost(std::string_view utf8) {
-  // Lines end in CR LF on this host.
-  std::string text;
-  for (char c : utf8) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
+  const std::string text = WithCrLf(utf8);
   Put(STD_OUTPUT_HANDLE, Utf8ToUtf16(text), Utf8ToCp437(text));
 }
 

@@ -256,13 +256,14 @@ TEST_F(ConsoleTest, PlainOutputIsCrLfInTheConsolesCharacters) {
     ConsoleWriteLine(" -> A.KSC");
     ConsoleError("quillon: Caf\xC3\xA9: gone");
     ConsoleWriteHost("WORLD.HTML \xE2\x94\x82\nnext\n");
+    ConsoleWrite("Usage:\n  A\n");
     ConsoleWriteBytes("<p>\n");
     SetStdHandle(STD_OUTPUT_HANDLE, out_);
     SetStdHandle(STD_ERROR_HANDLE, out_);
     CloseHandle(out);
     CloseHandle(err);
   }
-  EXPECT_EQ(ReadFile(out_file), "\xFA Converting A.REF -> A.KSC\r\nWORLD.HTML \xB3\r\nnext\r\n<p>\n");
+  EXPECT_EQ(ReadFile(out_file), "\xFA Converting A.REF -> A.KSC\r\nWORLD.HTML \xB3\r\nnext\r\nUsage:\r\n  A\r\n<p>\n");
   EXPECT_EQ(ReadFile(err_file), "quillon: Caf\x82: gone\r\n");
   EXPECT_EQ(Row(5), "");
 }

@@ -48,3 +48,13 @@ Text TextReader::ReadLine() {
   }
   return line;
 }
+
+std::string WithCrLf(std::string_view lf_text) {
+  std::string out;
+  out.reserve(lf_text.size() + lf_text.size() / 32);
+  for (char c : lf_text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}

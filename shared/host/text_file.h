@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "basics/path_rules.h"
 #include "basics/text.h"
 #include "host/streams.h"
 
@@ -84,4 +85,25 @@ class TextWriter {
   ByteSink& sink_;
   char buf_[kBlock];
   std::size_t held_ = 0;
+};
+
+// Text with each "\n" as CR LF.
+std::string WithCrLf(std::string_view lf_text);
+
+// Host text handed on to a sink with each "\n" written as the host's line
+// end: as it is on POSIX, as CR LF on Windows. For the text files a user
+// reads beside the console's output (a report, a list).
+class HostLineEnds : public ByteSink {
+ public:
+  using ByteSink::Write;
+  explicit HostLineEnds(ByteSink& next) : next_(next) {}
+  void Write(const char* data, std::size_t n) override {
+    if (kHostPathStyle == PathStyle::kPosix) return next_.Write(data, n);
+    next_.Write(WithCrLf(std::string_view(data, n)));
+  }
+  void Close() override { next_.Close(); }
+  std::uint64_t Size() const override { return next_.Size(); }
+
+ private:
+  ByteSink& next_;
 };
