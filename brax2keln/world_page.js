@@ -40,7 +40,7 @@ function take(node) {
 }
 const page = take(byId('kit-page'));
 const glyphs = page.glyphs, colours = page.colours;
-const screens = Array.from(doc.querySelectorAll('script.kit-screen'), take);
+const screens = Array.from(doc.querySelectorAll('script.kit-screen'), (n) => readCells(take(n)));
 const gridNode = doc.querySelector('script.kit-grid');
 const grid = gridNode ? take(gridNode) : {tiles: [], holes: []};
 const pictured = [], unplacedNames = [], scripts = [];
@@ -77,7 +77,7 @@ function fileParts(file) {
 const totals = [0, 0, 0];
 function readRest() {
   for (const n of doc.querySelectorAll('script.kit-screen')) {
-    const s = take(n);
+    const s = readCells(take(n));
     pictured.push(s);
     picturedOf.set(s.record, s);
   }
@@ -242,14 +242,15 @@ function buildHeader() {
 }
 
 // ---------------------------------------------------------------- cells
-function cellsOf(s) {
-  if (s.bytes === undefined) {
-    s.bytes = atob(s.cells);
-    s.cells = null;
-  }
-  return s.bytes;
+// A screen's cells as bytes (characters, attributes, then a bit a cell for
+// the blocked ones), kept out of the script's heap.
+function readCells(s) {
+  const text = atob(s.cells), bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  s.cells = bytes;
+  return s;
 }
-const blocked = (c, i) => (c.charCodeAt(3200 + (i >> 3)) >> (i & 7)) & 1;
+const blocked = (c, i) => (c[3200 + (i >> 3)] >> (i & 7)) & 1;
 
 // The box-drawing characters drawn as lines that reach the cell's edges, so
 // they join from cell to cell and row to row. Each line: V (upright) or H,
@@ -330,10 +331,10 @@ function drawCells(canvas, s, showBlocked) {
   if (!pixels || pixels.width !== w) pixels = g.createImageData(w, h);
   const img = pixels;
   const px = new Uint32Array(img.data.buffer);
-  const c = cellsOf(s);
+  const c = s.cells;
   const pack = (v) => (255 << 24) | (v[2] << 16) | (v[1] << 8) | v[0];
   for (let i = 0; i < COLS * ROWS; i++) {
-    const a = c.charCodeAt(1600 + i), shape = shapeOf(c.charCodeAt(i));
+    const a = c[1600 + i], shape = shapeOf(c[i]);
     const f = rgb[a & 15], b = rgb[(a >> 4) & 15], fg = pack(f), bg = pack(b);
     const x0 = (i % COLS) * cw, y0 = ((i / COLS) | 0) * chh;
     for (let y = 0, k = 0; y < chh; y++) {
@@ -373,9 +374,9 @@ function thumbUrl(s) {
   if (!thumbCanvas) thumbCanvas = el('canvas', {width: COLS, height: ROWS});
   const g = thumbCanvas.getContext('2d');
   const img = g.createImageData(COLS, ROWS);
-  const c = cellsOf(s), d = img.data;
+  const c = s.cells, d = img.data;
   for (let i = 0; i < COLS * ROWS; i++) {
-    const ch = c.charCodeAt(i), a = c.charCodeAt(1600 + i);
+    const ch = c[i], a = c[1600 + i];
     const v = rgb[ch !== 32 && ch !== 0 && ch !== 255 ? a & 15 : (a >> 4) & 15];
     d[i * 4] = v[0];
     d[i * 4 + 1] = v[1];
