@@ -100,6 +100,7 @@ bench: build-deps
 	$(CMAKE) -S . -B build-bench -DKIT_WERROR=ON
 	$(CMAKE) --build build-bench -j $(JOBS) --target tools kitgen kitbench
 	-$(CMAKE) --build build-bench -j $(JOBS) --target micro_bench
+	-$(CMAKE) --build build-bench -j $(JOBS) --target page_bench
 	bench/run_bench.sh build-bench $(BENCH_RUNS)
 
 # Fuzzing with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer:

@@ -121,6 +121,34 @@ for set in script maps; do
   memory_run "brax2keln migrate (huge $set)" "$dir" migrate brax2 keln
 done
 
+# WORLD.HTML of that migration in headless Chromium: its size against the
+# KELN files it shows, opening, memory, scrolling and jumps.
+page=$full/keln/WORLD.HTML
+page_bytes=$(bytes "$page")
+shown_bytes=$(bytes "$full/keln/KMAP.DAT" "$full/keln"/*.KSC)
+echo
+echo "WORLD.HTML of 2,000 scripts and 1,600 screens"
+awk -v p="$page_bytes" -v s="$shown_bytes" 'BEGIN {printf "size: %d bytes, %.2f times KMAP.DAT and the KSC scripts (%d bytes)\n", p, p / s, s}'
+if [ -x "$build/bench/page_bench" ]; then
+  "$build/bench/page_bench" "$page" "${BENCH_PAGE_RUNS:-3}"
+else
+  echo "page_bench not built (it needs the browser tests' support: GoogleTest and libpng)"
+fi
+
+# The page's linking of a script's jumps, at 10,000 to 80,000 jumps: it
+# must grow with the jumps, not with their square.
+echo
+echo "preview of one script of N jumps (ratio = preview / cp of the script)"
+for n in 10000 20000 40000 80000; do
+  jumps=$work/jumps$n
+  mkdir -p "$jumps/brax2"
+  cp "$data/smallworld/WORLD.DAT" "$data/smallworld/MAP.DAT" "$jumps/brax2/"
+  awk -v n=$n 'BEGIN {printf "@#start\r\n"; for (i = 0; i < n; i++) printf "@do goto start\r\n"}' > "$jumps/brax2/JUMPS.REF"
+  "$bin/brax2keln" migrate "$jumps/brax2" "$jumps/keln" >/dev/null || true
+  "$timer" "${BENCH_SCALE_RUNS:-3}" "preview, $n jumps" "$(bytes "$jumps/brax2/JUMPS.REF")" "$jumps" -- \
+    bash -c "'$bin/brax2keln' preview brax2 keln -o page.html >/dev/null; [ \$? -le 1 ]" -- cp brax2/JUMPS.REF copy.ref
+done
+
 if [ -x "$build/bench/micro_bench" ]; then
   echo
   "$build/bench/micro_bench" --benchmark_min_time=0.2

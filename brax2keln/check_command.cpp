@@ -231,7 +231,7 @@ int RunCheck(const CheckOptions& o, FileSystem& fs, Console& console) {
     Brax2Folder brax2 = ListBrax2Folder(fs, o.brax2_dir);
     KelnFolder keln = ListKelnFolder(fs, o.keln_dir);
     WholeCheck(brax2, keln, start.switches, GoneFindings(fs, start, brax2, keln), {}, sink);
-    if (o.update) page = BuildPreview(brax2, keln, sink.all_);
+    if (o.update) page = BuildPreview(brax2, keln, sink.all_, start.switches);
   } catch (const InputError& e) {
     output.Flush();
     console.Error(std::string("brax2keln: ") + e.what());

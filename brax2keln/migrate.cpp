@@ -250,9 +250,10 @@ class Migration {
     return left;
   }
 
-  // CHECK.TXT, the check of the KELN folder as it is left, written as the
-  // findings come, and WORLD.HTML.
-  std::vector<Finding> CheckAndDraw() {
+  // CHECK.TXT, the check of the KELN folder as it is left, and WORLD.HTML,
+  // both written as the findings come; for --diff the codes of each KSC
+  // line's findings.
+  FindingTotals CheckAndDraw() {
     KelnFolder left = FolderAsLeft();
     auto has = [&](const std::string& name) {
       return staged_.IsStaged(name) || (removed_.count(name) == 0 && left.Find(name).has_value());
@@ -263,22 +264,30 @@ class Migration {
     std::unique_ptr<ReportWriter> writer =
         MakeReportWriter(ReportFormat::Text, {options_.brax2_dir, options_.keln_dir}, false,
                          [&lines](std::string_view text) { lines.Write(text); });
+    Output picture = Begin("WORLD.HTML");
+    PreviewWriter page(*picture.hashed, brax2_, left, options_.switches);
     struct Report : FindingSink {
       ReportWriter& writer;
-      std::vector<Finding> findings;  // for the picture
+      PreviewWriter& page;
       FindingTotals totals;
-      explicit Report(ReportWriter& w) : writer(w) {}
+      Report(ReportWriter& w, PreviewWriter& p) : writer(w), page(p) {}
+      std::map<std::pair<std::string, int>, std::string>* codes = nullptr;
       void Add(Finding f) override {
         writer.Add(f);
+        page.Add(f);
         totals.Count(f);
-        findings.push_back(std::move(f));
+        if (codes == nullptr || f.at.side != Side::Keln || f.at.line <= 0) return;
+        std::string& c = (*codes)[{f.at.file, f.at.line}];
+        if (c.find(f.code()) == std::string::npos) c += (c.empty() ? "" : ", ") + std::string(f.code());
       }
-    } sink(*writer);
+    } sink(*writer, page);
+    if (options_.diff) sink.codes = &line_codes_;
     WholeCheck(brax2_, left, options_.switches, gone_, has, sink);
     writer->Finish(sink.totals);
     Planned(PlanByRecord("CHECK.TXT", End(report), false));
-    Stage("WORLD.HTML", false, [&](ByteSink& out) { out.Write(BuildPreview(brax2_, left, sink.findings)); });
-    return std::move(sink.findings);
+    page.Finish();
+    Planned(PlanByRecord("WORLD.HTML", End(picture), false));
+    return sink.totals;
   }
 
   void StageRecord() {
@@ -290,13 +299,8 @@ class Migration {
 
   // The unified diff of every KSC script this run changes, from the file
   // as it lies to the one it leaves, with the findings of the lines added.
-  std::string Diffs(const std::vector<Finding>& findings) {
-    std::map<std::pair<std::string, int>, std::string> codes;
-    for (const Finding& f : findings) {
-      if (f.at.side != Side::Keln || f.at.line <= 0) continue;
-      std::string& c = codes[{f.at.file, f.at.line}];
-      if (c.find(f.code()) == std::string::npos) c += (c.empty() ? "" : ", ") + std::string(f.code());
-    }
+  std::string Diffs() {
+    const auto& codes = line_codes_;
     std::string out;
     for (const OutputPlan& plan : plans_) {
       if (!plan.name.ends_with(".KSC") || plan.action == OutputAction::kKeep) continue;
@@ -383,6 +387,7 @@ class Migration {
   std::map<std::string, std::uint64_t> sizes_;
   DataFileUses uses_;
   std::vector<OutputPlan> plans_;
+  std::map<std::pair<std::string, int>, std::string> line_codes_;  // (KSC, line) -> codes of its findings
   std::vector<std::string> copied_;
   std::set<std::string> removed_;
   std::vector<Finding> gone_;
@@ -467,7 +472,7 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
   Progress progress(console);
   std::size_t scripts = brax2.scripts.size();
   KelnWorldCounts world;
-  std::vector<Finding> findings;
+  FindingTotals totals;
   std::vector<std::string> copied;
   std::vector<std::string> removed;
   std::vector<OutputPlan> plans;
@@ -526,8 +531,8 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
       return kExitRefused;
     }
     m.LetGoneOutputsGo();
-    findings = m.CheckAndDraw();
-    if (options.diff) diffs = m.Diffs(findings);
+    totals = m.CheckAndDraw();
+    if (options.diff) diffs = m.Diffs();
     plans = m.plans();
     if (!options.dry_run) {
       Backup backup(fs, fs.FindEntry(keln), options.now);
@@ -559,7 +564,6 @@ int RunMigrate(const MigrateOptions& options, FileSystem& fs, Console& console) 
                 kExitNotWritten);
   }
 
-  FindingTotals totals = TotalsOf(findings);
   // Lines that name the folders are host text, as the folders' names are.
   auto with_paths = [&console](const std::string& line) { console.WriteHost(line + "\n"); };
   if (options.dry_run) {

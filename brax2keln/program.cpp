@@ -159,18 +159,57 @@ void CheckPageOutput(FileSystem& fs, const std::string& output, const Brax2Folde
   }
 }
 
+// The page to standard output, as it is built.
+class ConsoleSink : public ByteSink {
+ public:
+  explicit ConsoleSink(Console& console) : console_(console) {}
+  void Write(const char* data, std::size_t n) override {
+    console_.WriteBytes(std::string_view(data, n));
+    size_ += n;
+  }
+  void Close() override {}
+  std::uint64_t Size() const override { return size_; }
+
+ private:
+  Console& console_;
+  std::uint64_t size_ = 0;
+};
+
 int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
-  std::vector<Finding> findings;
-  std::string page;
   const bool to_stdout = p.output == "-";
+  std::string path;
+  // The page goes out as the findings come; a file replaces the old page
+  // only once it is complete.
+  struct Drawn : FindingSink {
+    PreviewWriter* page = nullptr;
+    FindingTotals totals;
+    void Add(Finding f) override {
+      page->Add(f);
+      totals.Count(f);
+    }
+  } drawn;
   try {
     CheckStart start = StartCheck(fs, console, "preview", p.dirs[0], p.dirs[1], {p.no_indent, !p.no_trim},
                                   p.no_indent || p.no_trim);
     Brax2Folder brax2 = ListBrax2Folder(fs, p.dirs[0]);
     KelnFolder keln = ListKelnFolder(fs, p.dirs[1]);
     if (!to_stdout) CheckPageOutput(fs, p.output, brax2, keln);
-    findings = WholeCheck(brax2, keln, start.switches, GoneFindings(fs, start, brax2, keln));
-    page = BuildPreview(brax2, keln, findings);
+    std::vector<Finding> gone = GoneFindings(fs, start, brax2, keln);
+    auto draw = [&](ByteSink& out) {
+      PreviewWriter page(out, brax2, keln, start.switches);
+      drawn.page = &page;
+      WholeCheck(brax2, keln, start.switches, gone, {}, drawn);
+      page.Finish();
+    };
+    if (to_stdout) {
+      ConsoleSink out(console);
+      draw(out);
+    } else {
+      path = fs.PathForCreate(p.output);
+      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, ShownFolder(p.output), {});
+      draw(*out);
+      out->Commit();
+    }
   } catch (const InputError& e) {
     console.Error(std::string("brax2keln: ") + e.what());
     return kExitUsage;
@@ -178,22 +217,8 @@ int RunPreview(const Parsed& p, FileSystem& fs, Console& console) {
     console.Error("brax2keln: " + e.path + ": " + e.what());
     return kExitNotWritten;
   }
-  FindingTotals totals = TotalsOf(findings);
-  if (to_stdout) {
-    console.WriteBytes(page);
-  } else {
-    std::string path = fs.PathForCreate(p.output);
-    try {
-      std::unique_ptr<Replacement> out = fs.CreateReplacement(path, ShownFolder(p.output), {});
-      out->Write(page);
-      out->Commit();
-    } catch (const FileError& e) {
-      console.Error("brax2keln: " + e.path + ": " + e.what());
-      return kExitNotWritten;
-    }
-    console.WriteHost("Wrote " + ShownFolder(path) + " (check: " + TotalsText(totals) + ")\n");
-  }
-  return totals.errors > 0 ? kExitErrorsFound : kExitDone;
+  if (!to_stdout) console.WriteHost("Wrote " + ShownFolder(path) + " (check: " + TotalsText(drawn.totals) + ")\n");
+  return drawn.totals.errors > 0 ? kExitErrorsFound : kExitDone;
 }
 
 int RunCommand(const std::vector<std::string>& args, FileSystem& fs, Console& console) {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
-
 std::string Base64Decode(const std::string& in) {
   std::string out;
   int bits = 0;
@@ -35,19 +33,6 @@ std::string Base64Decode(const std::string& in) {
   return out;
 }
 
-std::string JsonQuote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 std::string ChromiumPath() {
@@ -58,23 +43,14 @@ std::string ChromiumPath() {
 }
 
 std::vector<std::string> ChromiumFlags(const std::string& profile_dir) {
+  // The tests go from place to place in a page faster than a person does:
+  // without the last flag, the browser ignores a page's changes of address
+  // beyond 200 in 10 seconds.
   std::vector<std::string> flags = {"--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                                    "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile_dir};
+                                    "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile_dir,
+                                    "--disable-ipc-flooding-protection"};
   if (geteuid() == 0) flags.push_back("--no-sandbox");
   return flags;
-}
-
-std::string DumpDom(const std::string& url, const std::string& profile_dir) {
-  std::string cmd = ChromiumPath();
-  for (const std::string& f : ChromiumFlags(profile_dir)) cmd += " '" + f + "'";
-  cmd += " --dump-dom '" + url + "' 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) throw std::runtime_error("cannot run chromium");
-  std::string out;
-  char buf[65536];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  pclose(p);
-  return out;
 }
 
 ChromiumSession::ChromiumSession(const std::string& profile_dir, int width, int height) {
@@ -107,7 +83,7 @@ ChromiumSession::ChromiumSession(const std::string& profile_dir, int width, int 
   from_browser_ = from[0];
   std::string created = Send("Target.createTarget", "{\"url\":\"about:blank\"}", false);
   std::string target = JsonStringField(created, "targetId");
-  std::string attached = Send("Target.attachToTarget", "{\"targetId\":" + JsonQuote(target) + ",\"flatten\":true}", false);
+  std::string attached = Send("Target.attachToTarget", "{\"targetId\":" + JsString(target) + ",\"flatten\":true}", false);
   session_ = JsonStringField(attached, "sessionId");
   Send("Emulation.setDeviceMetricsOverride", "{\"width\":" + std::to_string(width) + ",\"height\":" +
                                                 std::to_string(height) + ",\"deviceScaleFactor\":1,\"mobile\":false}");
@@ -135,7 +111,7 @@ ChromiumSession::~ChromiumSession() {
 std::string ChromiumSession::Send(const std::string& method, const std::string& params, bool to_page) {
   int id = next_id_++;
   std::string msg = "{\"id\":" + std::to_string(id) + ",\"method\":\"" + method + "\",\"params\":" + params;
-  if (to_page && !session_.empty()) msg += ",\"sessionId\":" + JsonQuote(session_);
+  if (to_page && !session_.empty()) msg += ",\"sessionId\":" + JsString(session_);
   msg += "}";
   msg += '\0';
   for (std::size_t done = 0; done < msg.size();) {
@@ -157,7 +133,7 @@ std::string ChromiumSession::Send(const std::string& method, const std::string& 
       }
     }
     pollfd p{from_browser_, POLLIN, 0};
-    if (poll(&p, 1, kTimeoutMs) <= 0) throw std::runtime_error(method + ": no answer from chromium");
+    if (poll(&p, 1, timeout_ms_) <= 0) throw std::runtime_error(method + ": no answer from chromium");
     char buf[65536];
     ssize_t n = read(from_browser_, buf, sizeof buf);
     if (n <= 0) throw std::runtime_error(method + ": chromium ended");
@@ -166,7 +142,7 @@ std::string ChromiumSession::Send(const std::string& method, const std::string& 
 }
 
 void ChromiumSession::Open(const std::string& url) {
-  Send("Page.navigate", "{\"url\":" + JsonQuote(url) + "}");
+  Send("Page.navigate", "{\"url\":" + JsString(url) + "}");
   for (int i = 0; i < 300; ++i) {
     if (Evaluate("document.readyState") == "complete") return;
     usleep(50000);
@@ -175,9 +151,24 @@ void ChromiumSession::Open(const std::string& url) {
 }
 
 std::string ChromiumSession::Evaluate(const std::string& expression) {
-  std::string reply = Send("Runtime.evaluate", "{\"expression\":" + JsonQuote("String(" + expression + ")") +
-                                                   ",\"returnByValue\":true}");
+  std::string reply = Send("Runtime.evaluate", "{\"expression\":" + JsString("(async()=>String(await (" + expression + ")))()") +
+                                                   ",\"returnByValue\":true,\"awaitPromise\":true}");
+  if (reply.find("\"exceptionDetails\":") != std::string::npos) {
+    throw std::runtime_error("the page threw: " + JsonStringField(reply, "description"));
+  }
   return JsonStringField(reply, "value");
+}
+
+bool ChromiumSession::WaitFor(const std::string& expression, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (Evaluate("!!(" + expression + ")") == "true") return true;
+    usleep(50000);
+  }
+  return false;
+}
+
+void ChromiumSession::Type(const std::string& text) {
+  Send("Input.insertText", "{\"text\":" + JsString(text) + "}");
 }
 
 void ChromiumSession::Click(double x, double y) {
@@ -189,6 +180,19 @@ void ChromiumSession::Click(double x, double y) {
 
 std::string ChromiumSession::Screenshot() {
   return Base64Decode(JsonStringField(Send("Page.captureScreenshot", "{\"format\":\"png\"}"), "data"));
+}
+
+std::string JsString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n' || c == '\r') {
+      out += c == '\n' ? "\\n" : "\\r";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
 }
 
 std::string JsonStringField(const std::string& json, const std::string& key) {

@@ -1,6 +1,6 @@
-// Debian's Chromium, headless, for the tests of pages the kit writes: the
-// DOM as Chromium builds it (--dump-dom), and a session over the DevTools
-// pipe for scripts, clicks and screenshots.
+// Debian's Chromium, headless, for the tests of pages the kit writes: a
+// session over the DevTools pipe for scripts, clicks, typing and
+// screenshots.
 #pragma once
 
 #include <sys/types.h>
@@ -15,9 +15,6 @@ std::string ChromiumPath();
 // profile in profile_dir, no sandbox when running as root.
 std::vector<std::string> ChromiumFlags(const std::string& profile_dir);
 
-// The DOM of a page after its scripts ran, as --dump-dom prints it.
-std::string DumpDom(const std::string& url, const std::string& profile_dir);
-
 class ChromiumSession {
  public:
   // Starts the browser with a page of width x height CSS pixels at scale 1.
@@ -28,11 +25,20 @@ class ChromiumSession {
 
   // Opens url and waits until the page is loaded.
   void Open(const std::string& url);
-  // The value of a JavaScript expression that gives a string or number,
-  // as text.
+  // The value of a JavaScript expression that gives a string or number (or
+  // a promise of one), as text. Throws std::runtime_error with the message
+  // of an exception the expression throws.
   std::string Evaluate(const std::string& expression);
+  // Waits until expression is true; false when it is not within seconds.
+  bool WaitFor(const std::string& expression, int seconds = 30);
   // A mouse click at page coordinates of the viewport.
   void Click(double x, double y);
+  // Text typed into the element that has the focus.
+  void Type(const std::string& text);
+  // How long a command may take before the browser counts as gone.
+  void SetTimeout(int seconds) { timeout_ms_ = seconds * 1000; }
+  // The browser's process (its renderers are its descendants).
+  pid_t pid() const { return pid_; }
   // The viewport as PNG bytes.
   std::string Screenshot();
 
@@ -43,6 +49,7 @@ class ChromiumSession {
   int to_browser_ = -1;
   int from_browser_ = -1;
   int next_id_ = 1;
+  int timeout_ms_ = 30000;
   std::string session_;
   std::string pending_;
 };
@@ -56,6 +63,9 @@ struct Picture {
   std::string ColourAt(int x, int y) const;
 };
 Picture DecodePng(const std::string& png);
+
+// s as a JavaScript (and JSON) string literal.
+std::string JsString(const std::string& s);
 
 // The string value of key in a flat JSON text (the first occurrence), with
 // its escapes resolved (a \u escape beyond ASCII reads as "?").

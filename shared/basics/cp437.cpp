@@ -26,6 +26,33 @@ constexpr std::uint16_t kCp437High[128] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+void AppendUtf16(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out += static_cast<char16_t>(cp);
+  } else {
+    cp -= 0x10000;
+    out += static_cast<char16_t>(0xD800 | (cp >> 10));
+    out += static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
+  }
+}
+
+// Unicode code points of the pictures a text screen shows for the codes 0
+// to 31 (0 shows as a blank) and 127.
+constexpr std::uint16_t kCp437Low[32] = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0x00
+    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 0x08
+    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 0x10
+    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 0x18
+};
+constexpr char32_t kCp437House = 0x2302;
+
+char32_t Cp437Char(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 0x80 ? byte : kCp437High[byte - 0x80];
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -44,18 +71,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 | (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 | (cp & 0x3FF));
-  }
-}
-
-// The code point that starts at s[i], i moved past it; a byte that does not
-// start a well-formed, shortest UTF-8 sequence is one U+FFFD.
 char32_t NextUtf8(std::string_view s, std::size_t& i) {
   auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char lead = byte(i);
@@ -83,22 +98,6 @@ char32_t NextUtf8(std::string_view s, std::size_t& i) {
   return cp;
 }
 
-// Unicode code points of the pictures a text screen shows for the codes 0
-// to 31 (0 shows as a blank) and 127.
-constexpr std::uint16_t kCp437Low[32] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0x00
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 0x08
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 0x10
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 0x18
-};
-constexpr char32_t kCp437House = 0x2302;
-
-char32_t Cp437Char(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return byte < 0x80 ? byte : kCp437High[byte - 0x80];
-}
-
-}  // namespace
 
 std::string Cp437ToUtf8(std::string_view s) {
   std::string out;

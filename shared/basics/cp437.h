@@ -22,3 +22,9 @@ std::string Utf8ToCp437(std::string_view s);
 // surrogate, becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view s);
 std::string Utf16ToUtf8(std::u16string_view s);
+
+// The code point that starts at s[i], i moved past it; a byte that does not
+// start a well-formed, shortest UTF-8 sequence is one U+FFFD.
+char32_t NextUtf8(std::string_view s, std::size_t& i);
+// Code point cp appended to out in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
