@@ -78,7 +78,8 @@ struct Brax2Map {
   };
   std::vector<Spot> spots;  // the used entries (x 1 to 80, y 1 to 20), in order
 };
-std::vector<Brax2Map> ReadBrax2Maps(std::string_view maps);
+// One record of kSourceMapSize bytes, numbered from 1.
+Brax2Map DecodeBrax2Map(std::string_view record, int number);
 
 // A world or screen name as worldhop's console shows it: the runs of
 // characters of one text attribute, the colour codes obeyed and left out.
