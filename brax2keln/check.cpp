@@ -143,28 +143,16 @@ Finding Brax2Finding(const char* file, Kind kind, std::string message) {
 }
 
 void ReadMapRecords(const Brax2Folder& brax2, WorldView& w) {
-  std::vector<bool> shown(32768, false);
-  for (int n = 1; n <= kMapPositions; ++n) {
-    int k = w.source.PositionMapAt(n);
-    if (k > 0 && static_cast<std::size_t>(k) < shown.size()) shown[static_cast<std::size_t>(k)] = true;
-  }
-  std::unique_ptr<ByteSource> in = brax2.Open(brax2.maps);
-  std::string record(kSourceMapSize, '\0');
-  for (int k = 1;; ++k) {
-    std::size_t got;
-    try {
-      got = ReadFully(*in, record.data(), record.size());
-    } catch (const FileError& e) {
-      throw InputError(brax2.maps.path + ": " + e.what());
-    }
-    if (got < kSourceMapSize) break;
+  const std::vector<bool> shown = ShownRecords(w.source);
+  ForEachMapRecord(brax2, [&](std::string_view record, int k) {
     ++w.map_records;
     if (static_cast<std::size_t>(k) < shown.size() && shown[static_cast<std::size_t>(k)]) {
       w.placed_maps.emplace(k, DecodeBrax2Map(record, k));
     } else {
       w.unplaced_maps.emplace_back(k, PlainName(GetText(record, kMapNameAt, kMapNameRoom)));
     }
-  }
+    return true;
+  });
 }
 
 void CheckMapRecords(const WorldView& w, FindingSink& sink) {

@@ -55,6 +55,15 @@ std::vector<int> PlacementOf(const SourceWorld& world, std::size_t records) {
   return at;
 }
 
+std::vector<bool> ShownRecords(const SourceWorld& world) {
+  std::vector<bool> shown(32768, false);
+  for (int n = 1; n <= kMapPositions; ++n) {
+    int k = world.PositionMapAt(n);
+    if (k > 0 && static_cast<std::size_t>(k) < shown.size()) shown[static_cast<std::size_t>(k)] = true;
+  }
+  return shown;
+}
+
 std::optional<Warp> WarpOf(std::string_view statement) {
   if (statement.substr(0, 3) != "GN ") return std::nullopt;
   statement.remove_prefix(3);

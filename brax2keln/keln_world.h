@@ -100,3 +100,6 @@ int KelnColumnOf(int keln_screen);
 // The smallest BRAX2 map number that shows each MAP.DAT record (index by
 // record number; 0: shown nowhere), as worldhop places them.
 std::vector<int> PlacementOf(const SourceWorld& world, std::size_t records);
+// Whether a position of the world shows each MAP.DAT record, by record
+// number from 0 to 32767 (the positions hold signed 16-bit numbers).
+std::vector<bool> ShownRecords(const SourceWorld& world);
