@@ -7,7 +7,9 @@
 #include "basics/map_number.h"
 #include "keln_world.h"
 #include "ksc_script.h"
+#include "layouts/binary.h"
 #include "layouts/kmap_dat.h"
+#include "layouts/map_dat.h"
 #include "map_file.h"
 #include "host/streams.h"
 #include "script_check.h"
@@ -19,15 +21,20 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 // The world as the checks of its screens see it.
 struct WorldView {
   SourceWorld source;
-  std::vector<Brax2Map> maps;
+  // MAP.DAT as read one record at a time: the records the world places
+  // whole (their screens' checks look into them), the others by name only,
+  // so that a MAP.DAT of many screens shown nowhere is not held.
+  std::size_t map_records = 0;
+  std::map<int, Brax2Map> placed_maps;
+  std::vector<std::pair<int, std::string>> unplaced_maps;  // record, plain name
   KelnWorld keln;
   std::set<int> indexed;           // KELN screen numbers of the index
   std::set<int> reached;           // screens a warp or a script's "LD ^1, n" leads to
   const ScriptsIndex* scripts = nullptr;
 
   const Brax2Map* MapOf(const KelnScreenRecord& s) const {
-    if (s.record < 1 || static_cast<std::size_t>(s.record) > maps.size()) return nullptr;
-    return &maps[static_cast<std::size_t>(s.record - 1)];
+    auto found = placed_maps.find(s.record);
+    return found == placed_maps.end() ? nullptr : &found->second;
   }
 };
 
@@ -135,29 +142,40 @@ Finding Brax2Finding(const char* file, Kind kind, std::string message) {
   return f;
 }
 
+void ReadMapRecords(const Brax2Folder& brax2, WorldView& w) {
+  const std::vector<bool> shown = ShownRecords(w.source);
+  ForEachMapRecord(brax2, [&](std::string_view record, int k) {
+    ++w.map_records;
+    if (static_cast<std::size_t>(k) < shown.size() && shown[static_cast<std::size_t>(k)]) {
+      w.placed_maps.emplace(k, DecodeBrax2Map(record, k));
+    } else {
+      w.unplaced_maps.emplace_back(k, PlainName(GetText(record, kMapNameAt, kMapNameRoom)));
+    }
+    return true;
+  });
+}
+
 void CheckMapRecords(const WorldView& w, FindingSink& sink) {
-  std::vector<int> placed = PlacementOf(w.source, w.maps.size());
-  for (const Brax2Map& m : w.maps) {
-    if (placed[static_cast<std::size_t>(m.record)] != 0) continue;
+  for (const auto& [record, name] : w.unplaced_maps) {
     Finding f = Brax2Finding("MAP.DAT", Kind::MapUnplaced,
-                             "the screen " + Quoted(PlainName(m.name)) + " is shown at no BRAX2 position and was left out");
-    f.record = m.record;
-    f.fingerprint = FingerprintOf(std::string(f.code()) + "\nMAP.DAT\n" + std::to_string(m.record), 0);
+                             "the screen " + Quoted(name) + " is shown at no BRAX2 position and was left out");
+    f.record = record;
+    f.fingerprint = FingerprintOf(std::string(f.code()) + "\nMAP.DAT\n" + std::to_string(record), 0);
     sink.Add(std::move(f));
   }
 }
 
 void CheckPositions(const WorldView& w, FindingSink& sink) {
-  std::vector<int> placed = PlacementOf(w.source, w.maps.size());
+  std::vector<int> placed = PlacementOf(w.source, w.map_records);
   for (int n = 1; n <= kMapPositions; ++n) {
     int k = w.source.PositionMapAt(n);
     if (k <= 0) continue;
     std::string message;
-    if (static_cast<std::size_t>(k) > w.maps.size()) {
+    if (static_cast<std::size_t>(k) > w.map_records) {
       message = "shows MAP.DAT record " + std::to_string(k) + ", which MAP.DAT does not hold";
     } else if (placed[static_cast<std::size_t>(k)] != n) {
       int first = placed[static_cast<std::size_t>(k)];
-      message = "shows MAP.DAT record " + std::to_string(k) + " (" + PlainName(w.maps[static_cast<std::size_t>(k - 1)].name) +
+      message = "shows MAP.DAT record " + std::to_string(k) + " (" + PlainName(w.placed_maps.at(k).name) +
                 "), which KELN places once, at position " + std::to_string(first) + " (screen " +
                 std::to_string(TranslateMapNumber(first)) + ")";
     } else {
@@ -200,7 +218,7 @@ void CheckMigration(const Brax2Folder& brax2, const KelnFolder& keln, ScriptSwit
   StringSource in(brax2.Read(brax2.world));
   ReadSourceRecord(in, record);
   w.source = DecodeSourceWorld(record);
-  w.maps = ReadBrax2Maps(brax2.Read(brax2.maps));
+  ReadMapRecords(brax2, w);
   w.keln = ReadKelnWorld(keln.Read(keln.kworld), keln.Read(keln.kmap), &w.source);
   for (const auto& e : w.keln.index) w.indexed.insert(e.screen);
 

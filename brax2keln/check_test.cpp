@@ -331,6 +331,20 @@ TEST(Check, FindingLinesSayWhatIsThereAndWhereItCameFrom) {
         "each of ROOM1, ROOM2 (brax2/HALL.REF:2:1)",
         "keln/HALL.KSC:4:2: warning: HINT: computed jump on \\20 into CASTLE.KSC left as a hint; no label of "
         "CASTLE.KSC begins with CELLAR and a number (brax2/HALL.REF:3:1)"}},
+      // MAP.DAT's records by name: one shown nowhere, one shown twice, and
+      // a position showing a record MAP.DAT does not hold.
+      {[](Fixture& f) {
+         MapBuilder cave;
+         cave.Name("`4Cave");
+         f.maps.push_back(cave);
+         f.world.Show(3, 2).Show(4, 7);
+       },
+       {"brax2/MAP.DAT: warning: MAP-UNPLACED: record 3: the screen \"Cave\" is shown at no BRAX2 position and was "
+        "left out",
+        "brax2/WORLD.DAT: warning: POSITION-EMPTY: position 3: shows MAP.DAT record 2 (Yard), which KELN places once, "
+        "at position 2 (screen 4882); KELN screen 4883 stays empty",
+        "brax2/WORLD.DAT: warning: POSITION-EMPTY: position 4: shows MAP.DAT record 7, which MAP.DAT does not hold; "
+        "KELN screen 4884 stays empty"}},
       {[](Fixture& f) { Script(f, {"@routine bell`p20 in tower.ref"}); },
        {"keln/HALL.KSC:2:2: warning: HINT: computed jump on \\20 into TOWER.KSC left as a hint; the KELN folder holds "
         "no TOWER.KSC (brax2/HALL.REF:2:1)"}},

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "basics/dos_names.h"
+#include "host/streams.h"
+#include "layouts/map_dat.h"
 
 namespace {
 
@@ -108,6 +110,19 @@ void CheckFolders(FileSystem& fs, const std::string& command, const std::string&
   if (std::string p = problem(keln_dir, keln_made); !p.empty()) throw InputError(p);
   if (keln_made && fs.SameFolder(brax2_dir, keln_dir)) {
     throw InputError(ShownFolder(keln_dir) + ": is the BRAX2 folder; migrate writes into a folder of its own");
+  }
+}
+
+void ForEachMapRecord(const Brax2Folder& brax2, const std::function<bool(std::string_view, int)>& each) {
+  std::unique_ptr<ByteSource> in = brax2.Open(brax2.maps);
+  std::string record(kSourceMapSize, '\0');
+  for (int number = 1;; ++number) {
+    try {
+      if (ReadFully(*in, record.data(), record.size()) < kSourceMapSize) return;
+    } catch (const FileError& e) {
+      throw InputError(brax2.maps.path + ": " + e.what());
+    }
+    if (!each(record, number)) return;
   }
 }
 

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "findings.h"
@@ -70,6 +72,11 @@ struct Brax2Folder : ListedFolder {
   ListedFile maps;                  // MAP.DAT
   std::optional<ListedFile> items;  // ITEMS.DAT, when there is one
 };
+
+// Calls each(record, number) for each whole record of MAP.DAT, read one at
+// a time and numbered from 1, while each returns true. A failed read throws
+// InputError naming MAP.DAT.
+void ForEachMapRecord(const Brax2Folder& brax2, const std::function<bool(std::string_view, int)>& each);
 
 struct KelnFolder : ListedFolder {
   std::vector<ListedFile> scripts;  // the KSC scripts, in name order

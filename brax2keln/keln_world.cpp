@@ -55,6 +55,15 @@ std::vector<int> PlacementOf(const SourceWorld& world, std::size_t records) {
   return at;
 }
 
+std::vector<bool> ShownRecords(const SourceWorld& world) {
+  std::vector<bool> shown(32768, false);
+  for (int n = 1; n <= kMapPositions; ++n) {
+    int k = world.PositionMapAt(n);
+    if (k > 0 && static_cast<std::size_t>(k) < shown.size()) shown[static_cast<std::size_t>(k)] = true;
+  }
+  return shown;
+}
+
 std::optional<Warp> WarpOf(std::string_view statement) {
   if (statement.substr(0, 3) != "GN ") return std::nullopt;
   statement.remove_prefix(3);
@@ -118,29 +127,25 @@ KelnWorld ReadKelnWorld(std::string_view kworld, std::string_view kmap, const So
   return w;
 }
 
-std::vector<Brax2Map> ReadBrax2Maps(std::string_view maps) {
-  std::vector<Brax2Map> out;
-  for (std::size_t at = 0; at + kSourceMapSize <= maps.size(); at += kSourceMapSize) {
-    std::string_view rec = maps.substr(at, kSourceMapSize);
-    Brax2Map m;
-    m.record = static_cast<int>(out.size()) + 1;
-    m.name = GetText(rec, kMapNameAt, kMapNameRoom);
-    m.script_file = GetText(rec, kScriptFileAt, kScriptFileRoom);
-    m.script_label = GetText(rec, kScriptLabelAt, Text::kMaxLength);
-    for (std::size_t j = 1; j <= kSourceHotSpotCount; ++j) {
-      std::size_t h = SourceHotSpotAt(j);
-      Brax2Map::Spot s;
-      s.x = GetU8(rec, h + kHotXAt);
-      s.y = GetU8(rec, h + kHotYAt);
-      if (s.x < 1 || s.x > static_cast<int>(kScreenColumns) || s.y < 1 || s.y > static_cast<int>(kScreenRows)) continue;
-      s.target_map = GetI16(rec, h + kTargetMapAt);
-      s.target_x = GetI8(rec, h + kTargetXAt);
-      s.target_y = GetI8(rec, h + kTargetYAt);
-      s.label = GetText(rec, h + kHotLabelAt, kHotLabelRoom);
-      s.file = GetText(rec, h + kHotFileAt, Text::kMaxLength);
-      m.spots.push_back(s);
-    }
-    out.push_back(std::move(m));
+Brax2Map DecodeBrax2Map(std::string_view rec, int number) {
+  Brax2Map m;
+  m.record = number;
+  m.name = GetText(rec, kMapNameAt, kMapNameRoom);
+  m.script_file = GetText(rec, kScriptFileAt, kScriptFileRoom);
+  m.script_label = GetText(rec, kScriptLabelAt, Text::kMaxLength);
+  for (std::size_t j = 1; j <= kSourceHotSpotCount; ++j) {
+    std::size_t h = SourceHotSpotAt(j);
+    Brax2Map::Spot s;
+    s.x = GetU8(rec, h + kHotXAt);
+    s.y = GetU8(rec, h + kHotYAt);
+    if (s.x < 1 || s.x > static_cast<int>(kScreenColumns) || s.y < 1 || s.y > static_cast<int>(kScreenRows)) continue;
+    s.target_map = GetI16(rec, h + kTargetMapAt);
+    s.target_x = GetI8(rec, h + kTargetXAt);
+    s.target_y = GetI8(rec, h + kTargetYAt);
+    s.label = GetText(rec, h + kHotLabelAt, kHotLabelRoom);
+    s.file = GetText(rec, h + kHotFileAt, Text::kMaxLength);
+    m.spots.push_back(s);
   }
-  return out;
+  return m;
 }
+

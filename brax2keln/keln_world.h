@@ -78,7 +78,8 @@ struct Brax2Map {
   };
   std::vector<Spot> spots;  // the used entries (x 1 to 80, y 1 to 20), in order
 };
-std::vector<Brax2Map> ReadBrax2Maps(std::string_view maps);
+// One record of kSourceMapSize bytes, numbered from 1.
+Brax2Map DecodeBrax2Map(std::string_view record, int number);
 
 // A world or screen name as worldhop's console shows it: the runs of
 // characters of one text attribute, the colour codes obeyed and left out.
@@ -99,3 +100,6 @@ int KelnColumnOf(int keln_screen);
 // The smallest BRAX2 map number that shows each MAP.DAT record (index by
 // record number; 0: shown nowhere), as worldhop places them.
 std::vector<int> PlacementOf(const SourceWorld& world, std::size_t records);
+// Whether a position of the world shows each MAP.DAT record, by record
+// number from 0 to 32767 (the positions hold signed 16-bit numbers).
+std::vector<bool> ShownRecords(const SourceWorld& world);

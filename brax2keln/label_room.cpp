@@ -4,6 +4,7 @@
 
 #include "basics/dos_names.h"
 #include "basics/labels.h"
+#include "keln_world.h"
 #include "layouts/binary.h"
 #include "layouts/kmap_dat.h"
 #include "layouts/map_dat.h"
@@ -30,27 +31,15 @@ std::vector<TrimConflict> NoTrimConflicts(const Brax2Folder& brax2) {
     ReadSourceRecord(*world, world_record);
   }
   const SourceWorld world = DecodeSourceWorld(world_record);
-  std::vector<bool> shown(32768, false);
-  for (int n = 1; n <= kMapPositions; ++n) {
-    if (world.PositionMapAt(n) > 0) shown[static_cast<std::size_t>(world.PositionMapAt(n))] = true;
-  }
+  const std::vector<bool> shown = ShownRecords(world);
 
   std::vector<TrimConflict> out;
-  std::unique_ptr<ByteSource> maps = brax2.Open(brax2.maps);
-  std::string record(kSourceMapSize, '\0');
   std::string screen;
   auto differ = [](const std::string& kmap, const std::string& defined) { return UpperAscii(kmap) != UpperAscii(defined); };
-  for (std::size_t k = 1; k < shown.size(); ++k) {
-    std::size_t got;
-    try {
-      got = ReadFully(*maps, record.data(), record.size());
-    } catch (const FileError& e) {
-      throw InputError(brax2.maps.path + ": " + e.what());
-    }
-    if (got < kSourceMapSize) break;
-    if (!shown[k]) continue;
+  ForEachMapRecord(brax2, [&](std::string_view record, int number) {
+    if (static_cast<std::size_t>(number) >= shown.size()) return false;
+    if (!shown[static_cast<std::size_t>(number)]) return true;
     ConvertScreen(record, screen);
-    const int number = static_cast<int>(k);
 
     Text script_label = GetText(record, kScriptLabelAt, Text::kMaxLength);
     std::string reference = GetText(screen, kScriptRefAt, kScriptRefRoom).str();
@@ -71,6 +60,7 @@ std::vector<TrimConflict> NoTrimConflicts(const Brax2Folder& brax2) {
       if (GetI8(record, at + kTargetXAt) > 0 || label.empty()) continue;  // a warp
       if (differ(LabelOf(statement), Untrimmed(label))) out.push_back({number, statement, Untrimmed(label)});
     }
-  }
+    return true;
+  });
   return out;
 }

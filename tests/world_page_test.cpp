@@ -32,7 +32,7 @@ std::unique_ptr<World> Migrated(std::unique_ptr<World> w, const std::string& bra
   w->page = w->dir / "keln/WORLD.HTML";
   w->kmap = ReadFile(w->dir / "keln/KMAP.DAT");
   w->kworld = ReadFile(w->dir / "keln/KWORLD.DAT");
-  w->json = RunTool("brax2keln", {"check", brax2, "keln", "--json"}, w->dir.path(), "", 300).out;
+  w->json = RunTool("brax2keln", {"check", brax2, "keln", "--json"}, w->dir.path(), "", 300).out_bytes;
   return w;
 }
 
@@ -46,8 +46,10 @@ std::unique_ptr<World> SampleWorld(bool slips = false) {
 // of its generated scripts.
 std::unique_ptr<World> GeneratedWorld() {
   auto w = std::make_unique<World>();
-  EXPECT_EQ(RunTool("../bench/kitgen", {"world", "gen", "1600", "16"}, w->dir.path()).exit_code, 0);
-  EXPECT_EQ(RunTool("../bench/kitgen", {"scripts", "gen", "120", "1200000"}, w->dir.path()).exit_code, 0);
+  // kitgen is a program of this host, also where the tools tried are Windows'.
+  const std::string kitgen = std::string(KIT_BIN_DIR) + "/../bench/kitgen";
+  EXPECT_EQ(RunTool(kitgen, {"world", "gen", "1600", "16"}, w->dir.path()).exit_code, 0);
+  EXPECT_EQ(RunTool(kitgen, {"scripts", "gen", "120", "1200000"}, w->dir.path()).exit_code, 0);
   return Migrated(std::move(w), "gen");
 }
 

@@ -68,9 +68,10 @@ posix_only=(
   'InterruptedMigration.WorldhopStoppedBetweenItsTwoFilesIsFinishedByTheNextWorldhop'
   # Not POSIX's, but the browser's: it runs on this host, and the page of
   # brax2keln.exe is the Linux build's page byte for byte (sample_world.sh),
-  # so one page test reads a page the Windows build wrote.
-  'WorldPage.AScreenshotShowsTheCellsInTheirColours'
-  'WorldPage.AClickOnAWarpLandsOnItsArrivalCell'
+  # so the tests of the browser's drawing alone run on the Linux build's
+  # page only; the other page tests read pages the Windows build wrote.
+  'WorldPage.TheCellsShowInTheirColoursAndBoxLinesJoinFromRowToRow'
+  'WorldPage.AWarpClickedLandsWithTheArrivalScreenInViewAndBackReturns'
 )
 filter="-$(IFS=:; echo "${posix_only[*]}")"
 
