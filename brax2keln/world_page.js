@@ -491,24 +491,30 @@ function buildGrid() {
 
 // ---------------------------------------------------------------- screens
 let target = null;  // the place last gone to: {screen, x, y} or {record} or {script, side, line}
+// The sections of a list stand in groups of 32: each time a section is
+// drawn the browser writes anew the list of children of each box around
+// it, which for one box of 1,600 sections took a third of the memory a
+// scroll through them left to collect.
+function listSections(body, secs) {
+  for (let i = 0; i < secs.length; i += 32) body.append(el('div', null, ...secs.slice(i, i + 32)));
+  screenLists.push({list: body, secs});
+}
 function buildScreens() {
   const body = doc.querySelector('#screens .part-body');
-  for (const s of screens) {
+  listSections(body, screens.map((s) => {
     const sec = el('section', {cls: 'screen', id: 'screen-' + s.n, 'data-screen': s.n});
     sec.kit = s;
-    body.append(sec);
-  }
-  screenLists.push({list: body, secs: [...body.children]});
+    return sec;
+  }));
   if (screens.length === 0) body.append(el('p', {text: 'KMAP.DAT holds no screen.'}));
 }
 function buildUnplaced() {
   const rest = doc.querySelector('#unplaced .part-body');
-  for (const s of pictured) {
+  listSections(rest, pictured.map((s) => {
     const sec = el('section', {cls: 'screen unplaced', id: 'record-' + s.record});
     sec.kit = s;
-    rest.append(sec);
-  }
-  screenLists.push({list: rest, secs: [...rest.children]});
+    return sec;
+  }));
   layoutChanged();
   if (pictured.length === 0) rest.append(el('p', {text: 'MAP.DAT holds no screen the world shows nowhere.'}));
   if (unplacedNames.length > 0) {
