@@ -9,10 +9,6 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 constexpr char32_t kReplacement = 0xFFFD;
-// Stands for "<" in a text block: a control code, which no text passes
-// into a page, and below 256, so the browser keeps the text in one byte a
-// character.
-constexpr char32_t kLessThanStandIn = 0x80;
 
 bool IsControl(char32_t c) { return (c < 0x20 && c != '\n' && c != '\t') || (c >= 0x7F && c < 0xA0); }
 
@@ -53,10 +49,16 @@ void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
 }
 
-void AppendBlockText(std::string& out, std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    char32_t c = NextUtf8(s, i);
-    AppendUtf8(out, c == '<' ? kLessThanStandIn : IsControl(c) ? kReplacement : c);
+void AppendBlockBytes(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == '\n' || (b >= 0x20 && b < 0x7F && b != '<')) {
+      out += c;
+    } else {
+      AppendUtf8(out, 0x80);
+      AppendUtf8(out, 0xA0 + (b >> 4));
+      AppendUtf8(out, 0xB0 + (b & 15));
+    }
   }
 }
 
@@ -177,9 +179,9 @@ void HtmlWriter::OpenTextBlock(HtmlAttributes attributes) {
   in_text_block_ = true;
 }
 
-void HtmlWriter::TextBlockPart(std::string_view utf8) {
+void HtmlWriter::TextBlockPart(std::string_view bytes) {
   if (!in_text_block_) throw std::logic_error("no text block open");
-  AppendBlockText(buffer_, utf8);
+  AppendBlockBytes(buffer_, bytes);
   Held();
 }
 

@@ -58,12 +58,15 @@ class HtmlWriter {
   // the block or open another element.
   JsonWriter& OpenData(HtmlAttributes attributes = {});
   void CloseData();
-  // A block of plain text the page's script reads:
-  // <script type="text/plain" ...>, its text given in parts until
-  // CloseTextBlock. "<" is written as U+0080, a control code that no text
-  // brings (the script turns it back), so nothing in it can end the block.
+  // A block of text in a one-byte code page that the page's script reads:
+  // <script type="text/plain" ...>, its bytes given in parts until
+  // CloseTextBlock. Printable ASCII but "<", and the line feed, stand as
+  // they are; any other byte b as three characters: U+0080, U+00A0 + (b >>
+  // 4) and U+00B0 + (b & 15), which the script turns back into the byte's
+  // glyph. So nothing in it can end the block, and every character is below
+  // 256, which keeps the text in the browser at one byte a character.
   void OpenTextBlock(HtmlAttributes attributes = {});
-  void TextBlockPart(std::string_view utf8);
+  void TextBlockPart(std::string_view bytes);
   void CloseTextBlock();
 
   void Flush();

@@ -19,6 +19,10 @@ std::string Written(Step step) {
 }
 
 const std::string kFffd = "\xEF\xBF\xBD";
+// A byte as a text block writes it: U+0080, U+00A0 + its high four bits,
+// U+00B0 + its low four.
+std::string Escaped(unsigned char b) { return std::string("\xC2\x80\xC2") + char(0xA0 + (b >> 4)) + "\xC2" + char(0xB0 + (b & 15)); }
+const std::string kLt = Escaped('<');
 
 TEST(HtmlWriter, EachContextEscapesWhatCouldBecomeMarkup) {
   struct Case {
@@ -27,11 +31,11 @@ TEST(HtmlWriter, EachContextEscapesWhatCouldBecomeMarkup) {
   };
   const Case cases[] = {
       {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;", "&lt;script&gt;alert(1)&lt;/script&gt;",
-       "\"\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\"", "\xC2\x80script>alert(1)\xC2\x80/script>"},
+       "\"\\u003cscript\\u003ealert(1)\\u003c/script\\u003e\"", kLt + "script>alert(1)" + kLt + "/script>"},
       {"\" onmouseover=\"go()", "\" onmouseover=\"go()", "&quot; onmouseover=&quot;go()",
        "\"\\\" onmouseover=\\\"go()\"", "\" onmouseover=\"go()"},
       {"it's a & b", "it's a &amp; b", "it&#39;s a &amp; b", "\"it's a \\u0026 b\"", "it's a & b"},
-      {"--><!-- x", "--&gt;&lt;!-- x", "--&gt;&lt;!-- x", "\"--\\u003e\\u003c!-- x\"", "-->\xC2\x80!-- x"},
+      {"--><!-- x", "--&gt;&lt;!-- x", "--&gt;&lt;!-- x", "\"--\\u003e\\u003c!-- x\"", "-->" + kLt + "!-- x"},
       {"javascript:go()", "javascript:go()", "javascript:go()", "\"javascript:go()\"", "javascript:go()"},
       {"back\\slash", "back\\slash", "back\\slash", "\"back\\\\slash\"", "back\\slash"},
       {"line\nnext", "line\nnext", "line\nnext", "\"line\\nnext\"", "line\nnext"},
@@ -81,13 +85,15 @@ TEST(HtmlWriter, ControlCodesAndBytesThatAreNotUtf8BecomeReplacementCharacters) 
               h.CloseData();
             }),
             "<script type=\"application/json\">\"\\u0001\\u001b\\u007f" + kFffd + "\\u2028\"</script>\n");
-  // The text block's stand-in for "<" cannot be given in the text itself.
+  // A text block holds bytes: any but printable ASCII, "<" and the line
+  // feed is written as its three characters, each below 256.
   EXPECT_EQ(Written([](HtmlWriter& h) {
               h.OpenTextBlock({{"id", "t"}});
-              h.TextBlockPart("\xC2\x80<");
+              h.TextBlockPart(std::string("\xC2\x80<\t\x0C\x7F\xFF\0a\nb", 11));
               h.CloseTextBlock();
             }),
-            "<script type=\"text/plain\" id=\"t\">" + kFffd + "\xC2\x80</script>\n");
+            "<script type=\"text/plain\" id=\"t\">" + Escaped(0xC2) + Escaped(0x80) + kLt + Escaped('\t') +
+                Escaped(0x0C) + Escaped(0x7F) + Escaped(0xFF) + Escaped(0) + "a\nb</script>\n");
 }
 
 TEST(HtmlWriter, ElementsNestAndJsonSeparatesItsValues) {

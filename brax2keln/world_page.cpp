@@ -65,17 +65,17 @@ std::string CellBytes(const KelnScreenRecord& s) {
   return out;
 }
 
-// The lines of a text file (CR LF or LF) as glyphs, joined by "\n".
-std::string LinesAsGlyphs(std::string_view bytes, int& count) {
+// The lines of a text file (CR LF or LF), joined by "\n".
+std::string JoinedLines(std::string_view bytes, int& count) {
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
+  out.reserve(bytes.size());
   count = 0;
   while (!bytes.empty()) {
     std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (count++ > 0) out += '\n';
-    out += Glyphs(line);
+    out += line;
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
   }
@@ -294,12 +294,12 @@ void WorldPage::Script(const PageScript& s) {
   int ksc_lines = 0, ref_lines = 0;
   if (!s.ksc_name.empty()) {
     html_.OpenTextBlock({{"id", "kit-ksc-" + id}});
-    html_.TextBlockPart(LinesAsGlyphs(s.ksc, ksc_lines));
+    html_.TextBlockPart(JoinedLines(s.ksc, ksc_lines));
     html_.CloseTextBlock();
   }
   if (!s.ref_name.empty()) {
     html_.OpenTextBlock({{"id", "kit-ref-" + id}});
-    html_.TextBlockPart(LinesAsGlyphs(s.ref, ref_lines));
+    html_.TextBlockPart(JoinedLines(s.ref, ref_lines));
     html_.CloseTextBlock();
   }
   JsonWriter& j = html_.OpenData({{"class", "kit-script"}});

@@ -40,7 +40,7 @@ function take(node) {
 }
 const page = take(byId('kit-page'));
 const glyphs = page.glyphs, colours = page.colours;
-const screens = Array.from(doc.querySelectorAll('script.kit-screen'), take);
+const screens = Array.from(doc.querySelectorAll('script.kit-screen'), (n) => readCells(take(n)));
 const gridNode = doc.querySelector('script.kit-grid');
 const grid = gridNode ? take(gridNode) : {tiles: [], holes: []};
 const pictured = [], unplacedNames = [], scripts = [];
@@ -64,8 +64,9 @@ for (const s of screens) {
     arrivals.get(sp[4]).add(sp[5] + ',' + sp[6]);
   }
 }
-// The findings of each screen, each record, each script line.
-const onScreen = new Map(), onRecord = new Map();
+// The findings of each screen, each record, each script line: finding
+// numbers by a key.
+let onScreen = () => NONE, onRecord = () => NONE, onLine = () => NONE;
 const push = (map, key, v) => { if (!map.has(key)) map.set(key, []); map.get(key).push(v); };
 // A finding's file as a script name and side: "GATE.KSC" -> ["GATE", "KSC"].
 function fileParts(file) {
@@ -76,7 +77,7 @@ function fileParts(file) {
 const totals = [0, 0, 0];
 function readRest() {
   for (const n of doc.querySelectorAll('script.kit-screen')) {
-    const s = take(n);
+    const s = readCells(take(n));
     pictured.push(s);
     picturedOf.set(s.record, s);
   }
@@ -87,46 +88,101 @@ function readRest() {
     }
   }
   for (const n of doc.querySelectorAll('script.kit-script')) {
-    const k = take(n);
-    k.labelLine = new Map();
-    for (const [line, label] of k.labels) if (!k.labelLine.has(label)) k.labelLine.set(label, line);
-    k.findings = new Map();
-    k.errors = 0;
-    k.warnings = 0;
+    // A script's jumps and anchors are read again when it is shown: kept as
+    // the block's text, they take a third of what they take read.
+    const source = n.textContent;
+    n.remove();
+    const d = JSON.parse(source);
+    const k = {i: d.i, base: d.base, ksc: d.ksc, ref: d.ref, kscLines: d.kscLines, refLines: d.refLines,
+      paired: Boolean(d.map), source, labelLine: new Map(), errors: 0, warnings: 0, at: scripts.length, entry: null};
+    for (const [line, label] of d.labels) if (!k.labelLine.has(label)) k.labelLine.set(label, line);
     scripts.push(k);
     scriptOf.set(k.base, k);
   }
   const blocks = Array.from(doc.querySelectorAll('script.kit-findings'), take);
   F.n = blocks.reduce((n, b) => n + b.sev.length, 0);
   for (const c of NUMBERS) F[c] = new Int32Array(F.n);
-  F.place = [];
-  F.msg = [];
-  let at = 0;
+  // Each message once, each place in one string: a string or an array
+  // slot for each of 200,000 findings would take tens of MB.
+  F.msgs = [];
+  F.msgAt = new Int32Array(F.n);
+  F.placeAt = new Int32Array(F.n + 1);
+  const places = [];
+  let at = 0, chars = 0;
   for (const b of blocks) {
     for (const c of NUMBERS) F[c].set(b[c], at);
-    for (const t of b.place) F.place.push(t);
-    for (const m of b.msg) F.msg.push(b.msgs[m]);
-    at += b.sev.length;
+    for (let j = 0; j < b.msg.length; j++) F.msgAt[at + j] = F.msgs.length + b.msg[j];
+    for (const m of b.msgs) F.msgs.push(m);
+    for (const t of b.place) {
+      F.placeAt[at++] = chars;
+      chars += t.length;
+    }
+    places.push(b.place.join(''));
   }
+  F.placeAt[F.n] = chars;
+  F.places = places.join('');
   const t = byId('kit-finding-tables');
   if (t) tables = take(t);
   fileInfo = tables.files.map(fileParts);
+  // Each file's script and side: twice the script's place in scripts, plus
+  // 1 for its REF; -1 for a file of no script.
+  const fileScript = fileInfo.map(([base, ext]) => {
+    const k = scriptOf.get(base);
+    return k && (ext === 'KSC' || ext === 'REF') ? k.at * 2 + (ext === 'REF' ? 1 : 0) : -1;
+  });
+  const lineKey = (ks, line) => line * 2 * scripts.length + ks;
   for (let i = 0; i < F.n; i++) {
     totals[F.sev[i]]++;
-    if (F.screen[i] >= 0) push(onScreen, F.screen[i], i);
-    const [base, ext] = fileInfo[F.file[i]];
-    if (base === 'MAP' && ext === 'DAT' && F.record[i] > 0) push(onRecord, F.record[i], i);
-    const k = scriptOf.get(base);
-    if (k && (ext === 'KSC' || ext === 'REF')) {
-      if (F.line[i] > 0) push(k.findings, ext + F.line[i], i);
-      if (F.sev[i] === 0) k.errors++;
-      if (F.sev[i] === 1) k.warnings++;
-    }
+    const ks = fileScript[F.file[i]];
+    if (ks < 0) continue;
+    const k = scripts[ks >> 1];
+    if (F.sev[i] === 0) k.errors++;
+    if (F.sev[i] === 1) k.warnings++;
   }
+  onScreen = grouped((i) => F.screen[i]);
+  onRecord = grouped((i) => {
+    const [base, ext] = fileInfo[F.file[i]];
+    return base === 'MAP' && ext === 'DAT' && F.record[i] > 0 ? F.record[i] : -1;
+  });
+  const byLine = grouped((i) => {
+    const ks = fileScript[F.file[i]];
+    return ks >= 0 && F.line[i] > 0 ? lineKey(ks, F.line[i]) : -1;
+  });
+  onLine = (k, side, line) => byLine(lineKey(k.at * 2 + (side === 'REF' ? 1 : 0), line));
+}
+const msgOf = (i) => F.msgs[F.msgAt[i]];
+const placeOf = (i) => F.places.slice(F.placeAt[i], F.placeAt[i + 1]);
+// The finding numbers that keyOf gives one key (none for -1), in their
+// order, as a function of the key. The keys stand sorted, each with where
+// its numbers begin.
+const NONE = new Int32Array(0);
+function grouped(keyOf) {
+  const keyAt = new Float64Array(F.n), counts = new Map();
+  for (let i = 0; i < F.n; i++) {
+    const key = keyAt[i] = keyOf(i);
+    if (key >= 0) counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const keys = Float64Array.from(counts.keys()).sort(), start = new Int32Array(keys.length + 1);
+  for (let j = 0; j < keys.length; j++) start[j + 1] = start[j] + counts.get(keys[j]);
+  const find = (key) => {
+    let lo = 0, hi = keys.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (keys[mid] < key) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo < keys.length && keys[lo] === key ? lo : -1;
+  };
+  const order = new Int32Array(start[keys.length]), fill = start.slice(0, keys.length);
+  for (let i = 0; i < F.n; i++) if (keyAt[i] >= 0) order[fill[find(keyAt[i])]++] = i;
+  return (key) => {
+    const j = find(key);
+    return j < 0 ? NONE : order.subarray(start[j], start[j + 1]);
+  };
 }
 function worst(list) {
   let w = 3;
-  for (const i of list || []) w = Math.min(w, F.sev[i]);
+  for (const i of list) w = Math.min(w, F.sev[i]);
   return w;
 }
 
@@ -186,14 +242,15 @@ function buildHeader() {
 }
 
 // ---------------------------------------------------------------- cells
-function cellsOf(s) {
-  if (s.bytes === undefined) {
-    s.bytes = atob(s.cells);
-    s.cells = null;
-  }
-  return s.bytes;
+// A screen's cells as bytes (characters, attributes, then a bit a cell for
+// the blocked ones), kept out of the script's heap.
+function readCells(s) {
+  const text = atob(s.cells), bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+  s.cells = bytes;
+  return s;
 }
-const blocked = (c, i) => (c.charCodeAt(3200 + (i >> 3)) >> (i & 7)) & 1;
+const blocked = (c, i) => (c[3200 + (i >> 3)] >> (i & 7)) & 1;
 
 // The box-drawing characters drawn as lines that reach the cell's edges, so
 // they join from cell to cell and row to row. Each line: V (upright) or H,
@@ -274,10 +331,10 @@ function drawCells(canvas, s, showBlocked) {
   if (!pixels || pixels.width !== w) pixels = g.createImageData(w, h);
   const img = pixels;
   const px = new Uint32Array(img.data.buffer);
-  const c = cellsOf(s);
+  const c = s.cells;
   const pack = (v) => (255 << 24) | (v[2] << 16) | (v[1] << 8) | v[0];
   for (let i = 0; i < COLS * ROWS; i++) {
-    const a = c.charCodeAt(1600 + i), shape = shapeOf(c.charCodeAt(i));
+    const a = c[1600 + i], shape = shapeOf(c[i]);
     const f = rgb[a & 15], b = rgb[(a >> 4) & 15], fg = pack(f), bg = pack(b);
     const x0 = (i % COLS) * cw, y0 = ((i / COLS) | 0) * chh;
     for (let y = 0, k = 0; y < chh; y++) {
@@ -317,9 +374,9 @@ function thumbUrl(s) {
   if (!thumbCanvas) thumbCanvas = el('canvas', {width: COLS, height: ROWS});
   const g = thumbCanvas.getContext('2d');
   const img = g.createImageData(COLS, ROWS);
-  const c = cellsOf(s), d = img.data;
+  const c = s.cells, d = img.data;
   for (let i = 0; i < COLS * ROWS; i++) {
-    const ch = c.charCodeAt(i), a = c.charCodeAt(1600 + i);
+    const ch = c[i], a = c[1600 + i];
     const v = rgb[ch !== 32 && ch !== 0 && ch !== 255 ? a & 15 : (a >> 4) & 15];
     d[i * 4] = v[0];
     d[i * 4 + 1] = v[1];
@@ -434,24 +491,30 @@ function buildGrid() {
 
 // ---------------------------------------------------------------- screens
 let target = null;  // the place last gone to: {screen, x, y} or {record} or {script, side, line}
+// The sections of a list stand in groups of 32: each time a section is
+// drawn the browser writes anew the list of children of each box around
+// it, which for one box of 1,600 sections took a third of the memory a
+// scroll through them left to collect.
+function listSections(body, secs) {
+  for (let i = 0; i < secs.length; i += 32) body.append(el('div', null, ...secs.slice(i, i + 32)));
+  screenLists.push({list: body, secs});
+}
 function buildScreens() {
   const body = doc.querySelector('#screens .part-body');
-  for (const s of screens) {
+  listSections(body, screens.map((s) => {
     const sec = el('section', {cls: 'screen', id: 'screen-' + s.n, 'data-screen': s.n});
     sec.kit = s;
-    body.append(sec);
-  }
-  screenLists.push({list: body, secs: [...body.children]});
+    return sec;
+  }));
   if (screens.length === 0) body.append(el('p', {text: 'KMAP.DAT holds no screen.'}));
 }
 function buildUnplaced() {
   const rest = doc.querySelector('#unplaced .part-body');
-  for (const s of pictured) {
+  listSections(rest, pictured.map((s) => {
     const sec = el('section', {cls: 'screen unplaced', id: 'record-' + s.record});
     sec.kit = s;
-    rest.append(sec);
-  }
-  screenLists.push({list: rest, secs: [...rest.children]});
+    return sec;
+  }));
   layoutChanged();
   if (pictured.length === 0) rest.append(el('p', {text: 'MAP.DAT holds no screen the world shows nowhere.'}));
   if (unplacedNames.length > 0) {
@@ -619,18 +682,18 @@ function renderScreen(sec) {
       e.id = 'cell-' + s.n + '-' + x + '-' + y;
     }
   }
-  const list = placed ? onScreen.get(s.n) : onRecord.get(s.record);
+  const list = placed ? onScreen(s.n) : onRecord(s.record);
   const found = el('ul');
   for (const i of list || []) {
     const sev = SEVERITY[F.sev[i]], x = F.x[i], y = F.y[i];
     if (x >= 1 && x <= COLS && y >= 1 && y <= ROWS) {
-      const mark = el('span', {cls: 'ov mark sev-' + sev, title: F.msg[i], 'data-finding': i});
+      const mark = el('span', {cls: 'ov mark sev-' + sev, title: msgOf(i), 'data-finding': i});
       mark.style.left = (x - 1) * CW + 'px';
       mark.style.top = (y - 1) * CH + 'px';
       cells.append(mark);
     }
     found.append(el('li', {cls: 'finding', 'data-finding': i}, el('span', {cls: 'sev-' + sev, text: sev}), ' ',
-        el('b', {text: tables.kinds[F.kind[i]]}), ' ', x > 0 ? x + ',' + y + ' ' : '', F.msg[i]));
+        el('b', {text: tables.kinds[F.kind[i]]}), ' ', x > 0 ? x + ',' + y + ' ' : '', msgOf(i)));
   }
   const button = el('button', {type: 'button', cls: 'blocks', text: (showBlocked ? 'Hide' : 'Show') + ' blocked cells'});
   button.addEventListener('click', () => {
@@ -647,7 +710,7 @@ function renderScreen(sec) {
   row('Screen word', String(s.word));
   row('Blocked cells', button);
   const side = el('div', {cls: 'side'}, head, el('h4', {text: 'Hot spots (' + s.spots.length + ')'}), spots,
-      el('h4', {text: 'Findings (' + (list ? list.length : 0) + ')'}), found);
+      el('h4', {text: 'Findings (' + list.length + ')'}), found);
   sec.append(el('div', {cls: 'screen-body'}, cells, side));
   if (target && target.x && (placed ? target.screen === s.n : target.record === s.record)) markCell(sec, target.x, target.y);
 }
@@ -743,9 +806,9 @@ function buildFindings() {
   box.style.setProperty('--kind-w', longest + 'ch');
   findingList = new Rows(box, 20, (r) => {
     const i = shownFindings[r], s = SEVERITY[F.sev[i]];
-    return el('div', {cls: 'frow', 'data-finding': i}, el('a', {href: findingHref(i), cls: 'place', title: F.place[i]},
-        F.place[i]), el('span', {cls: 'sev sev-' + s, text: s}), el('span', {cls: 'kind', text: tables.kinds[F.kind[i]]}),
-        el('span', {cls: 'msg', title: F.msg[i], text: F.msg[i]}));
+    const place = placeOf(i), msg = msgOf(i);
+    return el('div', {cls: 'frow', 'data-finding': i}, el('a', {href: findingHref(i), cls: 'place', title: place}, place), el('span', {cls: 'sev sev-' + s, text: s}), el('span', {cls: 'kind', text: tables.kinds[F.kind[i]]}),
+        el('span', {cls: 'msg', title: msg, text: msg}));
   });
   const apply = () => {
     const on = sev.map((c) => c.checked);
@@ -761,7 +824,7 @@ function buildFindings() {
     shownFindings = [];
     for (let i = 0; i < F.n; i++) {
       if (!on[F.sev[i]] || (kind >= 0 && F.kind[i] !== kind) || (file >= 0 && F.file[i] !== file)) continue;
-      if (pattern && !kindHit[F.kind[i]] && !pattern.test(F.msg[i]) && !pattern.test(F.place[i])) continue;
+      if (pattern && !kindHit[F.kind[i]] && !pattern.test(msgOf(i)) && !pattern.test(placeOf(i))) continue;
       shownFindings.push(i);
     }
     shownCount.textContent = shownFindings.length + ' of ' + F.n + ' shown';
@@ -780,7 +843,27 @@ const textOf = (k, side) => {
   const node = byId('kit-' + side + '-' + k.i);
   return node ? node.textContent : '';
 };
-const shownText = (s) => s.indexOf('\x80') < 0 ? s : s.split('\x80').join('<');
+// The scripts' text blocks hold their bytes: printable ASCII but "<" as
+// itself, any other byte b as U+0080, U+00A0 + (b >> 4), U+00B0 + (b & 15).
+const ESCAPED = /\x80([\xa0-\xaf])([\xb0-\xbf])/g;
+const shownText = (s) => s.indexOf('\x80') < 0 ? s :
+  s.replace(ESCAPED, (m, h, l) => glyphs[(h.charCodeAt(0) - 0xA0) * 16 + l.charCodeAt(0) - 0xB0]);
+// A text to look for as it stands in a text block: a pattern of the bytes
+// whose glyphs it shows (none, when a character is no glyph of the page).
+function blockPattern(q) {
+  let out = '';
+  for (const ch of q) {
+    const c = ch.charCodeAt(0);
+    if (ch.length === 1 && c >= 0x20 && c < 0x7F && ch !== '<') {
+      out += ch.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+      continue;
+    }
+    const b = glyphs.indexOf(ch);
+    if (b < 0) return null;
+    out += '\x80' + String.fromCharCode(0xA0 + (b >> 4), 0xB0 + (b & 15));
+  }
+  return new RegExp(out, 'gi');
+}
 function lineStarts(text) {
   const starts = [0];
   for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) starts.push(at + 1);
@@ -814,7 +897,7 @@ function rowsOf(v, mode) {
     // Each anchor begins a group of REF lines beside the KSC lines they
     // became; the lines before the first anchor form a group of their own.
     const starts = [[1, 1]];
-    for (let i = 0, r = 0, n = 0; i + 1 < k.map.length; i += 2) starts.push([r += k.map[i], n += k.map[i + 1]]);
+    for (let i = 0, r = 0, n = 0; i + 1 < v.map.length; i += 2) starts.push([r += v.map[i], n += v.map[i + 1]]);
     starts.push([k.refLines + 1, k.kscLines + 1]);
     for (let g = 0; g + 1 < starts.length; g++) {
       const [r, n] = starts[g], [r2, n2] = starts[g + 1];
@@ -849,7 +932,7 @@ function messages(cell, list) {
   let w = 3;
   for (const i of list) {
     w = Math.min(w, F.sev[i]);
-    cell.append(el('span', {cls: 'fmsg sev-' + SEVERITY[F.sev[i]], text: tables.kinds[F.kind[i]] + ': ' + F.msg[i]}));
+    cell.append(el('span', {cls: 'fmsg sev-' + SEVERITY[F.sev[i]], text: tables.kinds[F.kind[i]] + ': ' + msgOf(i)}));
   }
   if (w < 3) cell.classList.add('sev-' + SEVERITY[w]);
 }
@@ -859,7 +942,7 @@ function kscCell(v, n) {
   if (!n) return cell;
   // The codes of the line's findings first, where they are always in view;
   // their messages after its text.
-  const found = k.findings.get('KSC' + n) || [];
+  const found = onLine(k, 'KSC', n);
   for (const i of found) {
     cell.append(el('span', {cls: 'badge sev-' + SEVERITY[F.sev[i]], text: tables.kinds[F.kind[i]],
       title: (tables.about[F.kind[i]] || [])[0] || ''}));
@@ -886,7 +969,7 @@ function drawLine(v, i) {
     const cell = el('span', {cls: 'rt' + (v.group[i] ? ' group' : '')}, lineText(v, 'ref', r));
     if (r) {
       cell.id = 'ref/' + enc(k.base) + '/' + r;
-      messages(cell, k.findings.get('REF' + r) || []);
+      messages(cell, onLine(k, 'REF', r));
     }
     row.append(el('span', {cls: 'ln', text: r ? String(r) : ''}), cell);
   }
@@ -896,7 +979,7 @@ function drawLine(v, i) {
   return row;
 }
 function openScript(k, mode) {
-  const modeOf = (m) => m || (k.map && k.ksc && k.ref ? 'pair' : k.ksc ? 'ksc' : 'ref');
+  const modeOf = (m) => m || (k.paired && k.ksc && k.ref ? 'pair' : k.ksc ? 'ksc' : 'ref');
   mode = modeOf(mode);
   if (view && view.k === k && view.mode === mode) return view;
   if (view && view.k.entry) view.k.entry.classList.remove('current');
@@ -904,8 +987,10 @@ function openScript(k, mode) {
   const v = {k, mode, ksc: textOf(k, 'ksc'), ref: textOf(k, 'ref')};
   v.kscStarts = lineStarts(v.ksc);
   v.refStarts = lineStarts(v.ref);
+  const d = JSON.parse(k.source);
+  v.map = d.map || [];
   v.jumps = new Map();
-  for (const j of k.jumps) push(v.jumps, j[0], j);
+  for (const j of d.jumps) push(v.jumps, j[0], j);
   v.labelAt = new Map();
   for (const [label, line] of k.labelLine) v.labelAt.set(line, label);
   rowsOf(v, mode);
@@ -916,7 +1001,7 @@ function openScript(k, mode) {
   const parts = [head];
   if (!k.ksc) parts.push(el('p', {cls: 'note', text: 'The KELN folder holds no ' + k.base + '.KSC; the REF lines alone.'}));
   else if (!k.ref) parts.push(el('p', {cls: 'note', text: 'The BRAX2 folder holds no REF script of this name.'}));
-  else if (!k.map) {
+  else if (!k.paired) {
     const other = mode === 'ksc' ? 'ref' : 'ksc';
     const b = el('button', {type: 'button', cls: 'link', text: 'show ' + (other === 'ref' ? k.ref : k.ksc)});
     b.addEventListener('click', () => { openScript(k, other); });
@@ -1004,7 +1089,7 @@ function go(hash) {
   if (t.script !== undefined) {
     const k = scriptOf.get(t.script);
     if (!k) return false;
-    let v = openScript(k, t.side === 'ref' && !(k.map && k.ksc) ? 'ref' : t.side === 'ksc' && !k.map ? 'ksc' : undefined);
+    let v = openScript(k, t.side === 'ref' && !(k.paired && k.ksc) ? 'ref' : t.side === 'ksc' && !k.paired ? 'ksc' : undefined);
     let row = 0;
     if (t.label !== undefined) {
       const line = k.labelLine.get(t.label);
@@ -1118,9 +1203,9 @@ function search(q) {
   const textHits = el('div', {id: 'text-hits'});
   out.replaceChildren(...groups, textHead, textHits);
   // Any text of the scripts, a slice at a time so the page stays quick.
-  const pattern = new RegExp(q.split('<').join('\x80').replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), 'gi');
+  const pattern = blockPattern(q);
   const TEXT_LIMIT = 100;
-  let i = 0, side = 0, hits = 0;
+  let i = pattern ? 0 : scripts.length, side = 0, hits = 0;
   const step = () => {
     if (run !== searchRun) return;
     const end = performance.now() + 12;
@@ -1177,7 +1262,7 @@ function finish() {
   buildHeader();
   layoutChanged();
   for (const t of grid.tiles) {
-    const w = worst(onScreen.get(t[0]));
+    const w = worst(onScreen(t[0]));
     if (w < 2) byId('tile-' + t[0]).classList.add('tile-' + SEVERITY[w]);
   }
   buildFindings();

@@ -75,13 +75,14 @@ TEST(WorldPage, OnlyTheProgramsOwnMarkupReachesThePage) {
   EXPECT_EQ(Count(html, "<script>"), 1);
   EXPECT_EQ(Count(html, "<script"), Count(html, "<script>") + Count(html, "<script type=\"application/json\"") +
                                         Count(html, "<script type=\"text/plain\""));
-  // Valid UTF-8 without control codes, but for the stand-in of "<".
+  // Valid UTF-8 without control codes, but for the text blocks' escape.
   std::string plain = std::regex_replace(html, std::regex("\xC2\x80"), "");
   EXPECT_TRUE(CleanUtf8(plain) == plain);
   // The texts are there, as data.
   EXPECT_NE(html.find("\\u003cscript\\u003ego()\\u003c/script\\u003e\\u003cimg src=x onerror=go()\\u003e--\\u003e"),
             std::string::npos);
-  EXPECT_NE(html.find("\xC2\x80script>go()\xC2\x80/script>"), std::string::npos);
+  const std::string lt = "\xC2\x80\xC2\xA3\xC2\xBC";  // "<" as a text block writes it
+  EXPECT_NE(html.find(lt + "script>go()" + lt + "/script>"), std::string::npos);
   EXPECT_NE(html.find("<h1 class=\"name\" id=\"world-name\"><span class=\"a07\">&lt;script&gt;go()&lt;/script</span></h1>"),
             std::string::npos);
 }
