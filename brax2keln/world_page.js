@@ -402,8 +402,9 @@ function makeTile(t) {
         '\u00d7 ' + t[0]);
   } else {
     const w = ready ? worst(onScreen(t[0])) : 2;
+    if (!s.thumb) s.thumb = thumbUrl(s);
     e = el('a', {cls: 'tile' + (w < 2 ? ' tile-' + SEVERITY[w] : ''), id: 'tile-' + t[0], href: '#screen-' + t[0],
-      title: t[0] + ' ' + plain(s.name)}, el('img', {src: s.thumb || (s.thumb = thumbUrl(s)), alt: ''}), el('span', {cls: 'num', text: t[0] + ' '}),
+      title: t[0] + ' ' + plain(s.name)}, el('img', {src: s.thumb, alt: ''}), el('span', {cls: 'num', text: t[0] + ' '}),
       nameEl(s.name));
   }
   e.style.gridRow = t[1] - v.minRow + 1;
@@ -440,8 +441,9 @@ function paintTiles(fresh) {
 }
 // Scrolls the grid's box to the tile of screen n (in the middle across,
 // the nearest way up or down) and gives its element.
+const tileOrHole = (n) => tileOf.get(n) || grid.holes.find((h) => h[0] === n);
 function showTile(n) {
-  const v = gridView, t = gridView && (tileOf.get(n) || grid.holes.find((h) => h[0] === n));
+  const v = gridView, t = v && tileOrHole(n);
   if (!t) return null;
   const box = v.box, x = (t[2] - v.minCol) * (TILE_W + GAP), y = (t[1] - v.minRow) * (TILE_H + GAP);
   box.scrollLeft = x - (box.clientWidth - TILE_W) / 2;
@@ -467,7 +469,7 @@ function buildGrid() {
   // The warps between screens as arrows, one path for the lines and one for
   // their heads.
   const centre = (n) => {
-    const t = tileOf.get(n) || grid.holes.find((h) => h[0] === n);
+    const t = tileOrHole(n);
     return t ? [(t[2] - minCol) * (TILE_W + GAP) + TILE_W / 2, (t[1] - minRow) * (TILE_H + GAP) + TILE_H / 2] : null;
   };
   const seen = new Set();
@@ -1134,9 +1136,10 @@ function go(hash) {
     return true;
   }
   if (t.tile !== undefined) {
-    if (!tileOf.has(t.tile) && !grid.holes.some((h) => h[0] === t.tile)) return false;
+    const tile = showTile(t.tile);
+    if (!tile) return false;
     byId('grid').scrollIntoView({block: 'start'});
-    mark(showTile(t.tile));
+    mark(tile);
     return true;
   }
   if (t.script !== undefined) {
