@@ -230,6 +230,9 @@ int main(int argc, char** argv) {
     scroll >> frames >> gap >> task;
     std::printf("scrolling through every screen, 600 px a frame: %ld frames, longest gap between frames %.1f ms, "
                 "longest task %.1f ms\n", frames, gap, task);
+    Memory scrolled = MemoryOf(s.pid());
+    std::printf("memory, after the scroll: the page's renderer at most %s resident, %s PSS now\n",
+                Mb(scrolled.renderer_peak_kb).c_str(), Mb(scrolled.renderer_pss_kb).c_str());
     std::string places = s.Evaluate(kPlaces);
     std::istringstream jumps(s.Evaluate(std::string(kJumps) + "(" + places + ")"));
     double median = 0, longest = 0;

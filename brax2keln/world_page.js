@@ -534,7 +534,7 @@ let unplacedList = null;
 // The sections of the screens stand in lists, all of one height, so where
 // the page is scrolled tells which are near the view: those are drawn, the
 // others let go.
-const NEAR = 800;
+const NEAR = 400;
 const screenLists = [];  // {list, secs: its sections, top: where it begins in the page}
 const drawnScreens = new Set();
 let screenHeight = 0, barHeight = 0, measured = false;
@@ -562,7 +562,7 @@ function updateShown() {
       if (i >= at(0) && i <= at(innerHeight)) inView.push(l.secs[i]);
     }
   }
-  for (const sec of inView) renderScreen(sec);
+  for (const sec of inView) renderScreen(sec, false);
   let made = 0;
   for (const sec of near) {
     if (sec.firstChild) continue;
@@ -570,8 +570,11 @@ function updateShown() {
       updateSoon();
       break;
     }
-    renderScreen(sec);
+    renderScreen(sec, false);
   }
+  shownNow = inView;
+  clearTimeout(settling);
+  settling = setTimeout(settle, SETTLE_MS);
   // Let go only of what is well out of view, so a scroll back and forth
   // does not draw the same screens again and again.
   for (const sec of drawnScreens) {
@@ -579,6 +582,13 @@ function updateShown() {
     const b = sec.getBoundingClientRect();
     if (b.bottom < -3 * NEAR || b.top > innerHeight + 3 * NEAR) clearScreen(sec);
   }
+}
+// The screens in view are drawn whole once the page has stood still a
+// moment.
+const SETTLE_MS = 120;
+let settling = 0, shownNow = [];
+function settle() {
+  for (const sec of shownNow) if (sec.firstChild) renderScreen(sec);
 }
 // Scrolls a section of a list to the top of the view, below the bar.
 function scrollToScreen(sec) {
@@ -621,6 +631,7 @@ function clearScreen(sec) {
   const canvas = sec.querySelector('.cells canvas');
   if (canvas && canvases.length < 16) canvases.push(canvas);
   sec.replaceChildren();
+  sec.kitWhole = false;
   drawnScreens.delete(sec);
 }
 // Marks the cell x, y of a drawn section as the place gone to.
@@ -638,8 +649,15 @@ function markCell(sec, x, y) {
   mark(e);
   return e;
 }
-function renderScreen(sec) {
-  if (sec.firstChild) return;
+// A section is drawn in two steps: its heading and picture as soon as it
+// comes near the view, its hot spots, marks and side panel once it stays
+// in view (or is gone to). A scroll through many screens so makes little
+// for the browser to collect.
+function renderScreen(sec, whole = true) {
+  if (!sec.firstChild) drawHead(sec);
+  if (whole && !sec.kitWhole) fillScreen(sec);
+}
+function drawHead(sec) {
   drawnScreens.add(sec);
   const s = sec.kit, placed = s.n !== undefined;
   const tile = placed ? tileOf.get(s.n) : null;
@@ -653,7 +671,14 @@ function renderScreen(sec) {
   const canvas = canvases.pop() || el('canvas', {width: COLS * CW, height: ROWS * CH});
   toDraw.add(sec);
   if (toDraw.size === 1) requestAnimationFrame(drawPending);
-  const cells = el('div', {cls: 'cells'}, canvas);
+  sec.append(el('div', {cls: 'screen-body'}, el('div', {cls: 'cells'}, canvas)));
+}
+function fillScreen(sec) {
+  sec.kitWhole = true;
+  const s = sec.kit, placed = s.n !== undefined;
+  const tile = placed ? tileOf.get(s.n) : null;
+  const showBlocked = sec.classList.contains('show-blocked');
+  const cells = sec.querySelector('.cells'), canvas = cells.firstChild;
   // One overlay a hot spot (two may share a cell); an arrival mark goes on
   // the cell's first, or on one of its own.
   const over = new Map();
@@ -711,7 +736,7 @@ function renderScreen(sec) {
   row('Blocked cells', button);
   const side = el('div', {cls: 'side'}, head, el('h4', {text: 'Hot spots (' + s.spots.length + ')'}), spots,
       el('h4', {text: 'Findings (' + list.length + ')'}), found);
-  sec.append(el('div', {cls: 'screen-body'}, cells, side));
+  cells.after(side);
   if (target && target.x && (placed ? target.screen === s.n : target.record === s.record)) markCell(sec, target.x, target.y);
 }
 
@@ -731,10 +756,10 @@ class Rows {
     this.rows = new Map();  // row number -> its element, as drawn last
     box.addEventListener('scroll', () => this.paint(false), {passive: true});
   }
-  setCount(n) {
+  setCount(n, draw = true) {
     this.count = n;
     this.space.style.height = Math.min(n * this.height, MAX_HEIGHT) + 'px';
-    this.paint(true);
+    if (draw) this.paint(true);
   }
   // The row at the top of the view, fractional.
   topRow() {
@@ -978,7 +1003,8 @@ function drawLine(v, i) {
       (target.side !== 'ref' && n && n === target.line))) row.classList.add('target');
   return row;
 }
-function openScript(k, mode) {
+// Its rows are drawn now unless the caller draws them at a line of its own.
+function openScript(k, mode, draw = true) {
   const modeOf = (m) => m || (k.paired && k.ksc && k.ref ? 'pair' : k.ksc ? 'ksc' : 'ref');
   mode = modeOf(mode);
   if (view && view.k === k && view.mode === mode) return view;
@@ -1013,7 +1039,7 @@ function openScript(k, mode) {
   parts.push(box);
   viewEl.replaceChildren(...parts);
   v.list = new Rows(box, 18, (i) => drawLine(v, i));
-  v.list.setCount(v.refRow.length);
+  v.list.setCount(v.refRow.length, draw);
   view = v;
   return v;
 }
@@ -1089,7 +1115,7 @@ function go(hash) {
   if (t.script !== undefined) {
     const k = scriptOf.get(t.script);
     if (!k) return false;
-    let v = openScript(k, t.side === 'ref' && !(k.paired && k.ksc) ? 'ref' : t.side === 'ksc' && !k.paired ? 'ksc' : undefined);
+    let v = openScript(k, t.side === 'ref' && !(k.paired && k.ksc) ? 'ref' : t.side === 'ksc' && !k.paired ? 'ksc' : undefined, false);
     let row = 0;
     if (t.label !== undefined) {
       const line = k.labelLine.get(t.label);
@@ -1124,7 +1150,7 @@ function back(state) {
   current = state.at;
   target = state.at ? parse(state.at) : null;
   if (state.script && scriptOf.has(state.script)) {
-    const v = openScript(scriptOf.get(state.script), state.mode);
+    const v = openScript(scriptOf.get(state.script), state.mode, false);
     v.list.box.scrollTop = state.sy;
     v.list.paint(true);
   }
