@@ -161,10 +161,19 @@ constexpr const char* kJumps = R"js((async (places) => {
   return times[times.length >> 1].toFixed(1) + ' ' + times[times.length - 1].toFixed(1) + ' ' + longest.toFixed(1);
 }))js";
 
-// Places to jump to, spread over the page: screens, cells, and scripts.
-constexpr const char* kPlaces = R"js((() => {
+// Places to jump to, spread over the page: screens, cells, and scripts
+// (their addresses read from the index, scrolled from top to bottom).
+constexpr const char* kPlaces = R"js((async () => {
   const secs = [...document.querySelectorAll('section.screen[data-screen]')];
-  const scripts = [...document.querySelectorAll('#script-index a')].map((a) => a.getAttribute('href'));
+  const index = document.getElementById('script-index'), named = new Set();
+  if (index) index.scrollTop = 0;
+  while (index) {
+    await new Promise((r) => requestAnimationFrame(r));
+    for (const a of index.querySelectorAll('a')) named.add(a.getAttribute('href'));
+    if (index.scrollTop + index.clientHeight >= index.scrollHeight - 1) break;
+    index.scrollTop += index.clientHeight;
+  }
+  const scripts = [...named];
   const out = [];
   for (let i = 0; i < 200; i++) {
     const s = secs[(i * 7919) % secs.length];

@@ -388,7 +388,70 @@ function thumbUrl(s) {
 }
 
 // ---------------------------------------------------------------- the grid
-const TILE_W = 80, TILE_H = 36, GAP = 4;
+const TILE_W = 80, TILE_H = 36, GAP = 4, GRID_SPAN = 1 << 16;
+// Only the tiles in view of the grid's box (and a row or column around it)
+// exist; they stand on a grid of one size, so the scrolled place tells
+// which. A tile is made with its small picture and its findings' outline.
+const tileAt = new Map();  // row * GRID_SPAN + column, from the corner -> [screen, row, column]
+let gridView = null;
+function makeTile(t) {
+  const v = gridView, s = screenOf.get(t[0]);
+  let e;
+  if (!s) {
+    e = el('div', {cls: 'tile hole', id: 'tile-' + t[0], title: 'a warp leads here, but the world has no screen ' + t[0]},
+        '\u00d7 ' + t[0]);
+  } else {
+    const w = ready ? worst(onScreen(t[0])) : 2;
+    if (!s.thumb) s.thumb = thumbUrl(s);
+    e = el('a', {cls: 'tile' + (w < 2 ? ' tile-' + SEVERITY[w] : ''), id: 'tile-' + t[0], href: '#screen-' + t[0],
+      title: t[0] + ' ' + plain(s.name)}, el('img', {src: s.thumb, alt: ''}), el('span', {cls: 'num', text: t[0] + ' '}),
+      nameEl(s.name));
+  }
+  e.style.gridRow = t[1] - v.minRow + 1;
+  e.style.gridColumn = t[2] - v.minCol + 1;
+  if (target && target.tile === t[0]) mark(e);
+  return e;
+}
+// Makes the tiles now in view and lets go of the others; all anew when
+// fresh (the findings' outlines came).
+function paintTiles(fresh) {
+  const v = gridView;
+  if (!v) return;
+  const box = v.box, step = (n) => n + GAP;
+  const c1 = Math.max(0, Math.floor(box.scrollLeft / step(TILE_W)) - 1);
+  const c2 = Math.min(v.cols - 1, Math.ceil((box.scrollLeft + box.clientWidth) / step(TILE_W)) + 1);
+  const r1 = Math.max(0, Math.floor(box.scrollTop / step(TILE_H)) - 1);
+  const r2 = Math.min(v.rows - 1, Math.ceil((box.scrollTop + box.clientHeight) / step(TILE_H)) + 1);
+  for (const [key, e] of v.shown) {
+    const r = Math.floor(key / GRID_SPAN), c = key % GRID_SPAN;
+    if (fresh || r < r1 || r > r2 || c < c1 || c > c2) {
+      e.remove();
+      v.shown.delete(key);
+    }
+  }
+  for (let r = r1; r <= r2; r++) {
+    for (let c = c1; c <= c2; c++) {
+      const key = r * GRID_SPAN + c, t = tileAt.get(key);
+      if (!t || v.shown.has(key)) continue;
+      const e = makeTile(t);
+      v.shown.set(key, e);
+      v.tiles.append(e);
+    }
+  }
+}
+// Scrolls the grid's box to the tile of screen n (in the middle across,
+// the nearest way up or down) and gives its element.
+const tileOrHole = (n) => tileOf.get(n) || grid.holes.find((h) => h[0] === n);
+function showTile(n) {
+  const v = gridView, t = v && tileOrHole(n);
+  if (!t) return null;
+  const box = v.box, x = (t[2] - v.minCol) * (TILE_W + GAP), y = (t[1] - v.minRow) * (TILE_H + GAP);
+  box.scrollLeft = x - (box.clientWidth - TILE_W) / 2;
+  if (y < box.scrollTop) box.scrollTop = y;
+  else if (y + TILE_H > box.scrollTop + box.clientHeight) box.scrollTop = y + TILE_H - box.clientHeight;
+  paintTiles();
+  return byId('tile-' + n);
+}
 function buildGrid() {
   const body = doc.querySelector('#grid .part-body');
   if (grid.tiles.length === 0) {
@@ -399,33 +462,14 @@ function buildGrid() {
   const minRow = Math.min(...all.map((t) => t[1])), minCol = Math.min(...all.map((t) => t[2]));
   const maxRow = Math.max(...all.map((t) => t[1])), maxCol = Math.max(...all.map((t) => t[2]));
   const tiles = el('div', {id: 'grid-tiles'});
-  const tileAt = new Map();  // "row,column" -> tile
   tiles.style.gridTemplateColumns = 'repeat(' + (maxCol - minCol + 1) + ',' + TILE_W + 'px)';
   tiles.style.gridTemplateRows = 'repeat(' + (maxRow - minRow + 1) + ',' + TILE_H + 'px)';
-  const place = (e, t) => {
-    e.style.gridRow = t[1] - minRow + 1;
-    e.style.gridColumn = t[2] - minCol + 1;
-  };
-  for (const t of grid.tiles) {
-    const s = screenOf.get(t[0]);
-    const a = el('a', {cls: 'tile', id: 'tile-' + t[0], href: '#screen-' + t[0],
-      title: t[0] + ' ' + plain(s.name)}, el('span', {cls: 'thumb'}), el('span', {cls: 'num', text: t[0] + ' '}),
-      nameEl(s.name));
-    a.kit = s;
-    tileAt.set(t[1] + ',' + t[2], a);
-    place(a, t);
-    tiles.append(a);
-  }
-  for (const t of grid.holes) {
-    const d = el('div', {cls: 'tile hole', id: 'tile-' + t[0],
-      title: 'a warp leads here, but the world has no screen ' + t[0]}, '\u00d7 ' + t[0]);
-    place(d, t);
-    tiles.append(d);
-  }
+  for (const t of grid.tiles) tileAt.set((t[1] - minRow) * GRID_SPAN + t[2] - minCol, t);
+  for (const t of grid.holes) tileAt.set((t[1] - minRow) * GRID_SPAN + t[2] - minCol, t);
   // The warps between screens as arrows, one path for the lines and one for
   // their heads.
   const centre = (n) => {
-    const t = tileOf.get(n) || grid.holes.find((h) => h[0] === n);
+    const t = tileOrHole(n);
     return t ? [(t[2] - minCol) * (TILE_W + GAP) + TILE_W / 2, (t[1] - minRow) * (TILE_H + GAP) + TILE_H / 2] : null;
   };
   const seen = new Set();
@@ -465,28 +509,14 @@ function buildGrid() {
   const toggle = el('input', {type: 'checkbox', id: 'show-arrows', checked: arrowsOn ? 'checked' : null});
   toggle.addEventListener('change', () => { svg.style.display = toggle.checked ? '' : 'none'; });
   body.append(el('label', {cls: 'filters'}, toggle, ' warps as arrows (' + counted(seen.size, 'warp') + ' between screens)'), box);
-  // The small pictures are drawn as their tiles come into view: the
-  // tiles stand on a grid of one size, so the scrolled place tells which.
-  const cols = maxCol - minCol + 1, rows = maxRow - minRow + 1;
-  const drawThumbs = () => {
-    const c1 = Math.max(0, Math.floor(box.scrollLeft / (TILE_W + GAP)) - 2);
-    const c2 = Math.min(cols - 1, Math.ceil((box.scrollLeft + box.clientWidth) / (TILE_W + GAP)) + 2);
-    const r1 = Math.max(0, Math.floor(box.scrollTop / (TILE_H + GAP)) - 2);
-    const r2 = Math.min(rows - 1, Math.ceil((box.scrollTop + box.clientHeight) / (TILE_H + GAP)) + 2);
-    for (let r = r1; r <= r2; r++) {
-      for (let c = c1; c <= c2; c++) {
-        const a = tileAt.get((r + minRow) + ',' + (c + minCol));
-        if (a && a.firstChild.tagName !== 'IMG') a.firstChild.replaceWith(el('img', {src: thumbUrl(a.kit), alt: ''}));
-      }
-    }
-  };
+  gridView = {box, tiles, minRow, minCol, rows: maxRow - minRow + 1, cols: maxCol - minCol + 1, shown: new Map()};
   let pending = false;
   box.addEventListener('scroll', () => {
     if (pending) return;
     pending = true;
-    requestAnimationFrame(() => { pending = false; drawThumbs(); });
+    requestAnimationFrame(() => { pending = false; paintTiles(); });
   }, {passive: true});
-  drawThumbs();
+  paintTiles();
 }
 
 // ---------------------------------------------------------------- screens
@@ -605,7 +635,7 @@ const updateSoon = () => {
   requestAnimationFrame(() => { updatePending = false; updateShown(); });
 };
 addEventListener('scroll', updateSoon, {passive: true});
-addEventListener('resize', () => { layoutChanged(); updateSoon(); });
+addEventListener('resize', () => { layoutChanged(); updateSoon(); paintTiles(); });
 
 // A section's picture is drawn at the next frame, when it is still there:
 // a jump draws the place it lands on, not every place it passes.
@@ -895,22 +925,24 @@ function lineStarts(text) {
   return starts;
 }
 let view = null;  // the script shown: {k, ksc, ref, rows ...}
+let scriptIndex = null;
 function buildScripts() {
   const body = doc.querySelector('#scripts .part-body');
   if (scripts.length === 0) {
     body.append(el('p', {text: 'The folders hold no script.'}));
     return;
   }
-  const index = el('nav', {id: 'script-index'});
-  for (const k of scripts) {
-    const counts = el('span', {cls: 'counts'});
-    if (k.errors) counts.append(el('span', {cls: 'sev-error', text: k.errors + 'E '}));
-    if (k.warnings) counts.append(el('span', {cls: 'sev-warning', text: k.warnings + 'W'}));
-    k.entry = el('a', {href: '#script/' + enc(k.base)}, k.ksc || k.ref, counts);
-    index.append(k.entry);
-  }
+  // The index is a list of rows: only those in view exist.
+  const index = el('nav', {id: 'script-index', cls: 'vbox'});
   const viewEl = el('div', {id: 'script-view'}, el('h3', {text: 'Choose a script.'}));
   body.append(el('div', {id: 'script-pane'}, index, viewEl));
+  scriptIndex = new Rows(index, 20, (i) => {
+    const k = scripts[i], counts = el('span', {cls: 'counts'});
+    if (k.errors) counts.append(el('span', {cls: 'sev-error', text: k.errors + 'E '}));
+    if (k.warnings) counts.append(el('span', {cls: 'sev-warning', text: k.warnings + 'W'}));
+    return el('a', {href: '#script/' + enc(k.base), cls: view && view.k === k ? 'current' : null}, k.ksc || k.ref, counts);
+  });
+  scriptIndex.setCount(scripts.length);
 }
 // The rows of a script's view: each REF line beside the KSC lines it
 // became, when the KSC is what a fresh conversion gives; else the KSC
@@ -1008,8 +1040,6 @@ function openScript(k, mode, draw = true) {
   const modeOf = (m) => m || (k.paired && k.ksc && k.ref ? 'pair' : k.ksc ? 'ksc' : 'ref');
   mode = modeOf(mode);
   if (view && view.k === k && view.mode === mode) return view;
-  if (view && view.k.entry) view.k.entry.classList.remove('current');
-  if (k.entry) k.entry.classList.add('current');
   const v = {k, mode, ksc: textOf(k, 'ksc'), ref: textOf(k, 'ref')};
   v.kscStarts = lineStarts(v.ksc);
   v.refStarts = lineStarts(v.ref);
@@ -1041,6 +1071,7 @@ function openScript(k, mode, draw = true) {
   v.list = new Rows(box, 18, (i) => drawLine(v, i));
   v.list.setCount(v.refRow.length, draw);
   view = v;
+  if (scriptIndex) for (const [i, e] of scriptIndex.rows) e.classList.toggle('current', scripts[i] === k);
   return v;
 }
 
@@ -1105,10 +1136,9 @@ function go(hash) {
     return true;
   }
   if (t.tile !== undefined) {
-    const tile = byId('tile-' + t.tile);
+    const tile = showTile(t.tile);
     if (!tile) return false;
     byId('grid').scrollIntoView({block: 'start'});
-    tile.scrollIntoView({block: 'nearest', inline: 'center'});
     mark(tile);
     return true;
   }
@@ -1287,10 +1317,7 @@ function finish() {
   ready = true;
   buildHeader();
   layoutChanged();
-  for (const t of grid.tiles) {
-    const w = worst(onScreen(t[0]));
-    if (w < 2) byId('tile-' + t[0]).classList.add('tile-' + SEVERITY[w]);
-  }
+  paintTiles(true);
   buildFindings();
   buildScripts();
   buildUnplaced();
