@@ -46,10 +46,8 @@ std::unique_ptr<World> SampleWorld(bool slips = false) {
 // of its generated scripts.
 std::unique_ptr<World> GeneratedWorld() {
   auto w = std::make_unique<World>();
-  // kitgen is a program of this host, also where the tools tried are Windows'.
-  const std::string kitgen = std::string(KIT_BIN_DIR) + "/../bench/kitgen";
-  EXPECT_EQ(RunTool(kitgen, {"world", "gen", "1600", "16"}, w->dir.path()).exit_code, 0);
-  EXPECT_EQ(RunTool(kitgen, {"scripts", "gen", "120", "1200000"}, w->dir.path()).exit_code, 0);
+  EXPECT_EQ(RunTool(kKitgen, {"world", "gen", "1600", "16"}, w->dir.path()).exit_code, 0);
+  EXPECT_EQ(RunTool(kKitgen, {"scripts", "gen", "120", "1200000"}, w->dir.path()).exit_code, 0);
   return Migrated(std::move(w), "gen");
 }
 
