@@ -655,10 +655,15 @@ function drawPending() {
 }
 // The canvases of screens let go, kept for the next to be drawn: a canvas
 // made anew for each screen scrolled past leaves the browser much to
-// collect.
+// collect. Each gives up its picture's memory at once (a size of 0), and
+// takes it again when it is next drawn.
 const canvases = [];
 function clearScreen(sec) {
   const canvas = sec.querySelector('.cells canvas');
+  if (canvas) {
+    canvas.width = 0;
+    canvas.height = 0;
+  }
   if (canvas && canvases.length < 16) canvases.push(canvas);
   sec.replaceChildren();
   sec.kitWhole = false;
@@ -799,11 +804,13 @@ class Rows {
     return room > 0 ? top / room * rows : 0;
   }
   // Draws the rows in view; those drawn before and still in view stay as
-  // they are, unless force (their content changed).
+  // they are, unless force (their content changed). A scroll draws a few
+  // rows beyond the view, ready for the next; a jump only the view and one
+  // or two more, since the next jump most likely lands elsewhere.
   paint(force) {
     const view = Math.ceil(this.box.clientHeight / this.height) + 1;
-    const top = this.topRow();
-    const first = Math.max(0, Math.floor(top) - 8), last = Math.min(this.count, Math.ceil(top) + view + 8);
+    const top = this.topRow(), more = force ? 2 : 8;
+    const first = Math.max(0, Math.floor(top) - more), last = Math.min(this.count, Math.ceil(top) + view + more);
     if (force) this.rows = new Map();
     const rows = new Map();
     for (let i = first; i < last; i++) rows.set(i, this.rows.get(i) || this.draw(i));
@@ -1018,6 +1025,15 @@ function kscCell(v, n) {
   messages(cell, found);
   return cell;
 }
+// A row is one line of text: the line numbers stand right-aligned in six
+// columns by the blanks before them, and only the REF column is a box of
+// its own. Rows of boxes side by side (a flex row of four) each took four
+// layouts of their own, which a jump through many scripts left to collect.
+const LN_WIDTH = 6;
+function lineNumber(row, n) {
+  const text = n ? String(n) : '';
+  row.append(' '.repeat(Math.max(0, LN_WIDTH - text.length)), el('span', {cls: 'ln', text}), ' ');
+}
 function drawLine(v, i) {
   const r = v.refRow[i], n = v.kscRow[i], k = v.k;
   const row = el('div', {cls: 'lrow'});
@@ -1028,9 +1044,13 @@ function drawLine(v, i) {
       cell.id = 'ref/' + enc(k.base) + '/' + r;
       messages(cell, onLine(k, 'REF', r));
     }
-    row.append(el('span', {cls: 'ln', text: r ? String(r) : ''}), cell);
+    lineNumber(row, r);
+    row.append(cell);
   }
-  if (v.mode !== 'ref') row.append(el('span', {cls: 'ln', text: n ? String(n) : ''}), kscCell(v, n));
+  if (v.mode !== 'ref') {
+    lineNumber(row, n);
+    row.append(kscCell(v, n));
+  }
   if (target && target.script === k.base && ((target.side === 'ref' && r === target.line) ||
       (target.side !== 'ref' && n && n === target.line))) row.classList.add('target');
   return row;
