@@ -35,6 +35,10 @@ const link = (href, text, cls) => href ? el('a', {href, cls}, text) : el('span',
 // the scripts, the findings) is read when the whole page is in.
 function take(node) {
   const v = JSON.parse(node.textContent);
+  // The element holds its text for as long as it lives, which ends only
+  // at the browser's next full collection: emptied now, the text goes as
+  // soon as the parsed value is all that is left of it.
+  node.textContent = '';
   node.remove();
   return v;
 }
@@ -99,25 +103,33 @@ function readRest() {
     scripts.push(k);
     scriptOf.set(k.base, k);
   }
-  const blocks = Array.from(doc.querySelectorAll('script.kit-findings'), take);
-  F.n = blocks.reduce((n, b) => n + b.sev.length, 0);
-  for (const c of NUMBERS) F[c] = new Int32Array(F.n);
   // Each message once, each place in one string: a string or an array
-  // slot for each of 200,000 findings would take tens of MB.
+  // slot for each of 200,000 findings would take tens of MB. Each block is
+  // read into typed arrays and let go before the next, so what its JSON
+  // made dies young, and the blocks' arrays are then put end to end.
   F.msgs = [];
+  const parts = [], places = [];
+  for (const n of doc.querySelectorAll('script.kit-findings')) {
+    const b = take(n), count = b.sev.length, part = {count, msgAt: new Int32Array(count), ends: new Int32Array(count)};
+    for (const c of NUMBERS) part[c] = Int32Array.from(b[c]);
+    for (let j = 0; j < count; j++) part.msgAt[j] = F.msgs.length + b.msg[j];
+    for (const m of b.msgs) F.msgs.push(m);
+    let chars = 0;
+    for (let j = 0; j < count; j++) part.ends[j] = chars += b.place[j].length;
+    places.push(b.place.join(''));
+    parts.push(part);
+  }
+  F.n = parts.reduce((n, p) => n + p.count, 0);
+  for (const c of NUMBERS) F[c] = new Int32Array(F.n);
   F.msgAt = new Int32Array(F.n);
   F.placeAt = new Int32Array(F.n + 1);
-  const places = [];
   let at = 0, chars = 0;
-  for (const b of blocks) {
-    for (const c of NUMBERS) F[c].set(b[c], at);
-    for (let j = 0; j < b.msg.length; j++) F.msgAt[at + j] = F.msgs.length + b.msg[j];
-    for (const m of b.msgs) F.msgs.push(m);
-    for (const t of b.place) {
-      F.placeAt[at++] = chars;
-      chars += t.length;
-    }
-    places.push(b.place.join(''));
+  for (const part of parts) {
+    for (const c of NUMBERS) F[c].set(part[c], at);
+    F.msgAt.set(part.msgAt, at);
+    for (let j = 0; j < part.count; j++) F.placeAt[at + j] = chars + (j ? part.ends[j - 1] : 0);
+    at += part.count;
+    chars += part.count ? part.ends[part.count - 1] : 0;
   }
   F.placeAt[F.n] = chars;
   F.places = places.join('');
