@@ -667,16 +667,18 @@ function drawPending() {
 }
 // The canvases of screens let go, kept for the next to be drawn: a canvas
 // made anew for each screen scrolled past leaves the browser much to
-// collect. Each gives up its picture's memory at once (a size of 0), and
-// takes it again when it is next drawn.
+// collect. The few kept (about what a jump draws) keep their pictures'
+// memory, so drawing on them is quick; any other gives it up at once (a
+// size of 0) instead of holding it until the browser collects.
+const KEPT_CANVASES = 6;
 const canvases = [];
 function clearScreen(sec) {
   const canvas = sec.querySelector('.cells canvas');
-  if (canvas) {
+  if (canvas && canvases.length < KEPT_CANVASES) canvases.push(canvas);
+  else if (canvas) {
     canvas.width = 0;
     canvas.height = 0;
   }
-  if (canvas && canvases.length < 16) canvases.push(canvas);
   sec.replaceChildren();
   sec.kitWhole = false;
   drawnScreens.delete(sec);
