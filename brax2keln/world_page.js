@@ -35,6 +35,10 @@ const link = (href, text, cls) => href ? el('a', {href, cls}, text) : el('span',
 // the scripts, the findings) is read when the whole page is in.
 function take(node) {
   const v = JSON.parse(node.textContent);
+  // The element holds its text for as long as it lives, which ends only
+  // at the browser's next full collection: emptied now, the text goes as
+  // soon as the parsed value is all that is left of it.
+  node.textContent = '';
   node.remove();
   return v;
 }
@@ -99,25 +103,33 @@ function readRest() {
     scripts.push(k);
     scriptOf.set(k.base, k);
   }
-  const blocks = Array.from(doc.querySelectorAll('script.kit-findings'), take);
-  F.n = blocks.reduce((n, b) => n + b.sev.length, 0);
-  for (const c of NUMBERS) F[c] = new Int32Array(F.n);
   // Each message once, each place in one string: a string or an array
-  // slot for each of 200,000 findings would take tens of MB.
+  // slot for each of 200,000 findings would take tens of MB. Each block is
+  // read into typed arrays and let go before the next, so what its JSON
+  // made dies young, and the blocks' arrays are then put end to end.
   F.msgs = [];
+  const parts = [], places = [];
+  for (const n of doc.querySelectorAll('script.kit-findings')) {
+    const b = take(n), count = b.sev.length, part = {count, msgAt: new Int32Array(count), ends: new Int32Array(count)};
+    for (const c of NUMBERS) part[c] = Int32Array.from(b[c]);
+    for (let j = 0; j < count; j++) part.msgAt[j] = F.msgs.length + b.msg[j];
+    for (const m of b.msgs) F.msgs.push(m);
+    let chars = 0;
+    for (let j = 0; j < count; j++) part.ends[j] = chars += b.place[j].length;
+    places.push(b.place.join(''));
+    parts.push(part);
+  }
+  F.n = parts.reduce((n, p) => n + p.count, 0);
+  for (const c of NUMBERS) F[c] = new Int32Array(F.n);
   F.msgAt = new Int32Array(F.n);
   F.placeAt = new Int32Array(F.n + 1);
-  const places = [];
   let at = 0, chars = 0;
-  for (const b of blocks) {
-    for (const c of NUMBERS) F[c].set(b[c], at);
-    for (let j = 0; j < b.msg.length; j++) F.msgAt[at + j] = F.msgs.length + b.msg[j];
-    for (const m of b.msgs) F.msgs.push(m);
-    for (const t of b.place) {
-      F.placeAt[at++] = chars;
-      chars += t.length;
-    }
-    places.push(b.place.join(''));
+  for (const part of parts) {
+    for (const c of NUMBERS) F[c].set(part[c], at);
+    F.msgAt.set(part.msgAt, at);
+    for (let j = 0; j < part.count; j++) F.placeAt[at + j] = chars + (j ? part.ends[j - 1] : 0);
+    at += part.count;
+    chars += part.count ? part.ends[part.count - 1] : 0;
   }
   F.placeAt[F.n] = chars;
   F.places = places.join('');
@@ -655,11 +667,18 @@ function drawPending() {
 }
 // The canvases of screens let go, kept for the next to be drawn: a canvas
 // made anew for each screen scrolled past leaves the browser much to
-// collect.
+// collect. The few kept (about what a jump draws) keep their pictures'
+// memory, so drawing on them is quick; any other gives it up at once (a
+// size of 0) instead of holding it until the browser collects.
+const KEPT_CANVASES = 6;
 const canvases = [];
 function clearScreen(sec) {
   const canvas = sec.querySelector('.cells canvas');
-  if (canvas && canvases.length < 16) canvases.push(canvas);
+  if (canvas && canvases.length < KEPT_CANVASES) canvases.push(canvas);
+  else if (canvas) {
+    canvas.width = 0;
+    canvas.height = 0;
+  }
   sec.replaceChildren();
   sec.kitWhole = false;
   drawnScreens.delete(sec);
@@ -799,11 +818,13 @@ class Rows {
     return room > 0 ? top / room * rows : 0;
   }
   // Draws the rows in view; those drawn before and still in view stay as
-  // they are, unless force (their content changed).
+  // they are, unless force (their content changed). A scroll draws a few
+  // rows beyond the view, ready for the next; a jump only the view and one
+  // or two more, since the next jump most likely lands elsewhere.
   paint(force) {
     const view = Math.ceil(this.box.clientHeight / this.height) + 1;
-    const top = this.topRow();
-    const first = Math.max(0, Math.floor(top) - 8), last = Math.min(this.count, Math.ceil(top) + view + 8);
+    const top = this.topRow(), more = force ? 2 : 8;
+    const first = Math.max(0, Math.floor(top) - more), last = Math.min(this.count, Math.ceil(top) + view + more);
     if (force) this.rows = new Map();
     const rows = new Map();
     for (let i = first; i < last; i++) rows.set(i, this.rows.get(i) || this.draw(i));
@@ -1018,6 +1039,15 @@ function kscCell(v, n) {
   messages(cell, found);
   return cell;
 }
+// A row is one line of text: the line numbers stand right-aligned in six
+// columns by the blanks before them, and only the REF column is a box of
+// its own. Rows of boxes side by side (a flex row of four) each took four
+// layouts of their own, which a jump through many scripts left to collect.
+const LN_WIDTH = 6;
+function lineNumber(row, n) {
+  const text = n ? String(n) : '';
+  row.append(' '.repeat(Math.max(0, LN_WIDTH - text.length)), el('span', {cls: 'ln', text}), ' ');
+}
 function drawLine(v, i) {
   const r = v.refRow[i], n = v.kscRow[i], k = v.k;
   const row = el('div', {cls: 'lrow'});
@@ -1028,9 +1058,13 @@ function drawLine(v, i) {
       cell.id = 'ref/' + enc(k.base) + '/' + r;
       messages(cell, onLine(k, 'REF', r));
     }
-    row.append(el('span', {cls: 'ln', text: r ? String(r) : ''}), cell);
+    lineNumber(row, r);
+    row.append(cell);
   }
-  if (v.mode !== 'ref') row.append(el('span', {cls: 'ln', text: n ? String(n) : ''}), kscCell(v, n));
+  if (v.mode !== 'ref') {
+    lineNumber(row, n);
+    row.append(kscCell(v, n));
+  }
   if (target && target.script === k.base && ((target.side === 'ref' && r === target.line) ||
       (target.side !== 'ref' && n && n === target.line))) row.classList.add('target');
   return row;
