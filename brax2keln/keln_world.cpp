@@ -56,11 +56,9 @@ std::vector<int> PlacementOf(const SourceWorld& world, std::size_t records) {
 }
 
 std::vector<bool> ShownRecords(const SourceWorld& world) {
-  std::vector<bool> shown(32768, false);
-  for (int n = 1; n <= kMapPositions; ++n) {
-    int k = world.PositionMapAt(n);
-    if (k > 0 && static_cast<std::size_t>(k) < shown.size()) shown[static_cast<std::size_t>(k)] = true;
-  }
+  const std::vector<int> placed = PlacementOf(world, 32767);
+  std::vector<bool> shown(placed.size());
+  for (std::size_t k = 1; k < placed.size(); ++k) shown[k] = placed[k] != 0;
   return shown;
 }
 
@@ -148,4 +146,3 @@ Brax2Map DecodeBrax2Map(std::string_view rec, int number) {
   }
   return m;
 }
-

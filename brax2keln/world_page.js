@@ -10,6 +10,8 @@ const SEVERITY = ['error', 'warning', 'note'];
 const doc = document;
 const byId = (id) => doc.getElementById(id);
 const enc = encodeURIComponent;
+// A text as a pattern that matches it as it stands.
+const literal = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 // An element with attributes (cls: its class, text: its text) and children
 // (nodes, or strings that become text).
@@ -98,7 +100,7 @@ function readRest() {
     n.remove();
     const d = JSON.parse(source);
     const k = {i: d.i, base: d.base, ksc: d.ksc, ref: d.ref, kscLines: d.kscLines, refLines: d.refLines,
-      paired: Boolean(d.map), source, labelLine: new Map(), errors: 0, warnings: 0, at: scripts.length, entry: null};
+      paired: Boolean(d.map), source, labelLine: new Map(), errors: 0, warnings: 0, at: scripts.length};
     for (const [line, label] of d.labels) if (!k.labelLine.has(label)) k.labelLine.set(label, line);
     scripts.push(k);
     scriptOf.set(k.base, k);
@@ -110,12 +112,17 @@ function readRest() {
   F.msgs = [];
   const parts = [], places = [];
   for (const n of doc.querySelectorAll('script.kit-findings')) {
-    const b = take(n), count = b.sev.length, part = {count, msgAt: new Int32Array(count), ends: new Int32Array(count)};
+    const b = take(n), count = b.sev.length;
+    // placeAt: where each finding's place begins in the block's places;
+    // chars: the length of them all.
+    const part = {count, msgAt: new Int32Array(count), placeAt: new Int32Array(count), chars: 0};
     for (const c of NUMBERS) part[c] = Int32Array.from(b[c]);
-    for (let j = 0; j < count; j++) part.msgAt[j] = F.msgs.length + b.msg[j];
+    for (let j = 0; j < count; j++) {
+      part.msgAt[j] = F.msgs.length + b.msg[j];
+      part.placeAt[j] = part.chars;
+      part.chars += b.place[j].length;
+    }
     for (const m of b.msgs) F.msgs.push(m);
-    let chars = 0;
-    for (let j = 0; j < count; j++) part.ends[j] = chars += b.place[j].length;
     places.push(b.place.join(''));
     parts.push(part);
   }
@@ -127,9 +134,9 @@ function readRest() {
   for (const part of parts) {
     for (const c of NUMBERS) F[c].set(part[c], at);
     F.msgAt.set(part.msgAt, at);
-    for (let j = 0; j < part.count; j++) F.placeAt[at + j] = chars + (j ? part.ends[j - 1] : 0);
+    for (let j = 0; j < part.count; j++) F.placeAt[at + j] = chars + part.placeAt[j];
     at += part.count;
-    chars += part.count ? part.ends[part.count - 1] : 0;
+    chars += part.chars;
   }
   F.placeAt[F.n] = chars;
   F.places = places.join('');
@@ -716,7 +723,6 @@ function drawHead(sec) {
   if (s.record > 0) where.push('MAP.DAT record ' + s.record);
   sec.append(el('h3', null, placed ? 'Screen ' + s.n + ' ' : 'MAP.DAT record ' + s.record + ' ', nameEl(s.name),
       el('span', {cls: 'where', text: where.join(' \u00b7 ')})));
-  const showBlocked = sec.classList.contains('show-blocked');
   const canvas = canvases.pop() || el('canvas', {width: COLS * CW, height: ROWS * CH});
   toDraw.add(sec);
   if (toDraw.size === 1) requestAnimationFrame(drawPending);
@@ -758,7 +764,7 @@ function fillScreen(sec) {
   }
   const list = placed ? onScreen(s.n) : onRecord(s.record);
   const found = el('ul');
-  for (const i of list || []) {
+  for (const i of list) {
     const sev = SEVERITY[F.sev[i]], x = F.x[i], y = F.y[i];
     if (x >= 1 && x <= COLS && y >= 1 && y <= ROWS) {
       const mark = el('span', {cls: 'ov mark sev-' + sev, title: msgOf(i), 'data-finding': i});
@@ -883,7 +889,8 @@ function buildFindings() {
   findingList = new Rows(box, 20, (r) => {
     const i = shownFindings[r], s = SEVERITY[F.sev[i]];
     const place = placeOf(i), msg = msgOf(i);
-    return el('div', {cls: 'frow', 'data-finding': i}, el('a', {href: findingHref(i), cls: 'place', title: place}, place), el('span', {cls: 'sev sev-' + s, text: s}), el('span', {cls: 'kind', text: tables.kinds[F.kind[i]]}),
+    return el('div', {cls: 'frow', 'data-finding': i}, el('a', {href: findingHref(i), cls: 'place', title: place}, place),
+        el('span', {cls: 'sev sev-' + s, text: s}), el('span', {cls: 'kind', text: tables.kinds[F.kind[i]]}),
         el('span', {cls: 'msg', title: msg, text: msg}));
   });
   const apply = () => {
@@ -895,7 +902,7 @@ function buildFindings() {
     about.hidden = !summary;
     about.textContent = summary ? tables.kinds[kind] + ': ' + summary + ' To mend: ' + mend : '';
     const q = text.value.trim();
-    const pattern = q ? new RegExp(q.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), 'i') : null;
+    const pattern = q ? new RegExp(literal(q), 'i') : null;
     const kindHit = pattern ? tables.kinds.map((k) => pattern.test(k)) : [];
     shownFindings = [];
     for (let i = 0; i < F.n; i++) {
@@ -931,7 +938,7 @@ function blockPattern(q) {
   for (const ch of q) {
     const c = ch.charCodeAt(0);
     if (ch.length === 1 && c >= 0x20 && c < 0x7F && ch !== '<') {
-      out += ch.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+      out += literal(ch);
       continue;
     }
     const b = glyphs.indexOf(ch);
